@@ -1,0 +1,98 @@
+#include "platform/runtime/LoopQueue.h"
+
+#include <algorithm>
+
+namespace platform::runtime {
+namespace {
+LoopQueue* g_main = nullptr;
+}
+
+void LoopQueue::post(std::function<void()> fn) {
+    if (fn) _tasks.push_back(std::move(fn));
+}
+
+LoopQueue::Token LoopQueue::addPoller(std::function<void()> fn) {
+    Token t = _next++;
+    _pollers.emplace(t, std::move(fn));
+    return t;
+}
+
+void LoopQueue::removePoller(Token token) { _pollers.erase(token); }
+
+LoopQueue::Token LoopQueue::setTimeout(int64_t delayMs, std::function<void()> fn) {
+    Token t = _next++;
+    _timers.emplace(t, Timer{nowMs() + std::max<int64_t>(0, delayMs), 0, std::move(fn)});
+    return t;
+}
+
+LoopQueue::Token LoopQueue::setInterval(int64_t periodMs, std::function<void()> fn) {
+    Token t = _next++;
+    int64_t p = std::max<int64_t>(1, periodMs);
+    _timers.emplace(t, Timer{nowMs() + p, p, std::move(fn)});
+    return t;
+}
+
+void LoopQueue::clearTimer(Token token) { _timers.erase(token); }
+
+int64_t LoopQueue::nextTimerDueMs() const {
+    int64_t best = -1;
+    for (const auto& [t, timer] : _timers)
+        if (best < 0 || timer.due < best) best = timer.due;
+    return best;
+}
+
+void LoopQueue::runTurn() {
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(_tasks);
+
+    std::vector<Token> pollers;
+    pollers.reserve(_pollers.size());
+    for (const auto& [t, fn] : _pollers) pollers.push_back(t);
+    for (Token t : pollers) {
+        auto it = _pollers.find(t);
+        if (it == _pollers.end()) continue;
+        auto fn = it->second;  // the poller may remove itself
+        fn();
+    }
+
+    const int64_t now = nowMs();
+    std::vector<std::pair<int64_t, Token>> due;
+    for (const auto& [t, timer] : _timers)
+        if (timer.due <= now) due.emplace_back(timer.due, t);
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, t] : due) {
+        auto it = _timers.find(t);
+        if (it == _timers.end()) continue;  // cleared by an earlier callback
+        std::function<void()> fn;
+        if (it->second.period == 0) {
+            fn = std::move(it->second.fn);
+            _timers.erase(it);
+        } else {
+            fn = it->second.fn;
+            int64_t next = it->second.due + it->second.period;
+            it->second.due = next > now ? next : now + it->second.period;
+        }
+        fn();
+    }
+
+    for (auto& task : tasks) task();
+}
+
+void LoopQueue::drain(int maxTurns) {
+    for (int i = 0; i < maxTurns && !_tasks.empty(); ++i) runTurn();
+}
+
+void LoopQueue::clear() {
+    _tasks.clear();
+    _pollers.clear();
+    _timers.clear();
+}
+
+LoopQueue& LoopQueue::main() {
+    static LoopQueue q;
+    return g_main ? *g_main : q;
+}
+
+void LoopQueue::setMain(LoopQueue* queue) { g_main = queue; }
+
+}  // namespace platform::runtime
