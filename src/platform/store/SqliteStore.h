@@ -1,0 +1,73 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+#include "platform/store/IKeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::store {
+
+// A named store kept in its own SQLite file in the data folder.
+//
+// File name: the store name with every byte other than a-z, 0-9 and '-'
+// written as '_' plus two lower-case hex digits, then ".sqlite"
+// ("zintaroSO" -> "zintaro_53_4f.sqlite", "ZintaroSO" -> "_5aintaro_53_4f.sqlite").
+// The result holds no upper-case letter, so two names never share a file, even
+// on a filesystem that ignores case, and no name can reach outside the folder.
+//
+// The file runs in WAL mode with synchronous=FULL and every write is its own
+// committed transaction. Keys and values only ever travel as bound parameters.
+//
+// A file that is not a database, fails its integrity check or is not laid out
+// as a store is renamed to "<file>.damaged-<UTC time>" (with its -wal/-shm
+// companions), never deleted, and a fresh store is opened in its place.
+// Any other failure (folder not writable, disk full) leaves the file alone and
+// the store not ok(); callers then fall back to a MemoryStore.
+class SqliteStore final : public IKeyValueStore {
+public:
+    SqliteStore(std::filesystem::path dataDir, std::string name);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    static std::string fileNameFor(std::string_view storeName);
+
+    // The store's file.
+    const std::filesystem::path& path() const { return _path; }
+    // Where a damaged file was moved while opening; empty when none was.
+    const std::filesystem::path& movedAsidePath() const { return _movedAside; }
+
+    const std::string& name() const override { return _name; }
+    bool persistent() const override { return true; }
+    bool ok() const override { return _db != nullptr && _error.empty(); }
+    const std::string& lastError() const override { return _error; }
+
+    bool put(const std::string& key, const StoreValue& value) override;
+    std::optional<StoreValue> get(const std::string& key) const override;
+    bool remove(const std::string& key) override;
+    bool clear() override;
+    std::vector<std::string> keys() const override;
+
+private:
+    enum class OpenResult { Opened, Damaged, Failed };
+    OpenResult openFile(std::string& fault);
+    void closeFile();
+    bool moveAside(const std::string& fault);
+    bool runWrite(sqlite3_stmt* stmt, const std::string& what);
+    std::optional<StoreValue> readRow(sqlite3_stmt* stmt, const std::string& key) const;
+
+    std::string _name;
+    std::filesystem::path _path;
+    std::filesystem::path _movedAside;
+    std::string _error;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _put = nullptr;
+    sqlite3_stmt* _get = nullptr;
+    sqlite3_stmt* _remove = nullptr;
+    sqlite3_stmt* _clear = nullptr;
+    sqlite3_stmt* _keys = nullptr;
+};
+
+}  // namespace platform::store
