@@ -1,0 +1,246 @@
+#include "zintaro/game/settings/PlayerData.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ads/IAdMediator.h"
+#include "core/notifications/INotificationManager.h"
+#include "platform/runtime/Clock.h"
+#include "zintaro/game/settings/AdTypes.h"
+#include "zintaro/game/settings/SavedRecord.h"
+
+namespace zintaro::game::settings {
+namespace {
+using platform::data::Value;
+
+// Tuning of the economy (the game-wide constants).
+constexpr int MAX_LIVES = 5;
+constexpr double TIME_BETWEEN_REGAIN_LIVES = 1200000;
+constexpr int LAST_LEVEL_WITH_UNLIMITED_LIVES = 10;
+constexpr double AD_INTERVAL_OPT_IN = 14400000;
+constexpr double AD_INTERVAL_INTERSTITIAL = 600000;
+constexpr double AD_INTERVAL_INTERSTITIAL_AFTER_COIN_PURCHASE = 14400000;
+constexpr int FIRST_LEVEL_ZONE = 10;
+constexpr int LAST_LEVEL_WITHOUT_OPT_IN_AD = 4;
+constexpr int EXTRA_MOVES_EARN_FOR_HARD_CURRENCY = 5;
+constexpr int HARD_CURRENCY_STARTING_VALUE = 190;
+constexpr int HARD_CURRENCY_EARN_FOR_OPT_IN_AD = 20;
+constexpr int HARD_CURRENCY_COST_FOR_EXTRA_MOVES = 99;
+constexpr int HARD_CURRENCY_COST_FOR_REFILL_LIVES = 99;
+constexpr int NUM_CONSECUTIVE_EXTRA_MOVE_DECLINES_TO_SHOW_MESSAGE = 5;
+
+// Event types of the economy.
+constexpr const char* REQUEST_SAVE_DATA = "REQUEST_SAVE_DATA";
+constexpr const char* NUM_COINS_CHANGED = "numCoinsChanged";
+constexpr const char* ADD_EXTRA_MOVES = "ADD_EXTRA_MOVES";
+constexpr const char* EXTRA_MOVES_BUY_SUCCESS = "EXTRA_MOVES_BUY_SUCCESS";
+constexpr const char* PLAYER_JUST_EARNED_CURRENCY_FROM_OPT_IN_AD = "playerJustEarnedCurrencyFromOptInAd";
+constexpr const char* PLAYER_JUST_EARNED_CURRENCY_FROM_PURCHASE = "playerJustEarnedCurrencyFromPurchase";
+constexpr const char* PLAYER_JUST_REFILLED_LIVES = "playerJustRefilledLives";
+
+// Record members.
+constexpr const char* NUM_CURRENCY = "numCurrency";
+constexpr const char* HAS_INFINITE_LIVES = "hasInfiniteLives";
+constexpr const char* TIMESTAMPS_LAST_WATCHED_AD = "timestampsLastWatchedAd";
+constexpr const char* TIMESTAMP_WHEN_LIVES_FULL = "timestampWhenLivesFull";
+constexpr const char* TIMESTAMP_PURCHASED_COINS = "timestampPurchasedCoins";
+constexpr const char* NUM_CONSECUTIVE_DECLINES = "numConsecutiveExtraMovesDeclines";
+constexpr const char* NUM_TIMES_SEEN_EXPLAIN_GIFT = "numTimesSeenExplainGiftPopup";
+}  // namespace
+
+PlayerData::PlayerData(BusSend bus, core::ads::IAdMediator* adMediator)
+    : _bus(std::move(bus)), _adMediator(adMediator), _numCurrency(HARD_CURRENCY_STARTING_VALUE) {}
+
+double PlayerData::now() const { return double(platform::runtime::wallClock().nowEpochMs()); }
+
+void PlayerData::requestSave() {
+    if (_bus) _bus(REQUEST_SAVE_DATA, Value());
+}
+
+void PlayerData::setNumCurrency(int coins) {
+    _numCurrency = coins;
+    dispatchEventWith(NUM_COINS_CHANGED);
+}
+
+bool PlayerData::hasEnoughCurrencyToBuyMoreMoves() const {
+    return _numCurrency >= HARD_CURRENCY_COST_FOR_EXTRA_MOVES;
+}
+
+bool PlayerData::hasEnoughCurrencyToRefillLives() const {
+    return _numCurrency >= HARD_CURRENCY_COST_FOR_REFILL_LIVES;
+}
+
+void PlayerData::onPlayerEarnCurrencyFromPurchase(int coins) {
+    setNumCurrency(_numCurrency + coins);
+    _timestampPurchasedCoins = now();
+    requestSave();
+    if (_bus) _bus(PLAYER_JUST_EARNED_CURRENCY_FROM_PURCHASE, Value());
+}
+
+void PlayerData::onPlayerEarnCurrencyFromOptInAd() {
+    setNumCurrency(_numCurrency + HARD_CURRENCY_EARN_FOR_OPT_IN_AD);
+    _timestampsLastWatchedAd[AdTypes::OPT_IN] = now();
+    requestSave();
+    if (_bus) _bus(PLAYER_JUST_EARNED_CURRENCY_FROM_OPT_IN_AD, Value());
+}
+
+void PlayerData::onBuyExtraMoves() {
+    setNumCurrency(_numCurrency - HARD_CURRENCY_COST_FOR_EXTRA_MOVES);
+    _numConsecutiveExtraMovesDeclines = 0;
+    requestSave();
+    if (!_bus) return;
+    _bus(ADD_EXTRA_MOVES, Value::map({{"moves", EXTRA_MOVES_EARN_FOR_HARD_CURRENCY}}));
+    _bus(EXTRA_MOVES_BUY_SUCCESS, Value::map({{"moves", EXTRA_MOVES_EARN_FOR_HARD_CURRENCY}}));
+}
+
+void PlayerData::buyRefillLives() {
+    setNumCurrency(_numCurrency - HARD_CURRENCY_COST_FOR_REFILL_LIVES);
+    _timestampWhenLivesFull = now();
+    if (_notifications)
+        _notifications->cancelNotificationById(core::notifications::INotificationManager::NOTIFICATION_LIVESAREFULL_ID);
+    requestSave();
+    if (_bus) _bus(PLAYER_JUST_REFILLED_LIVES, Value());
+}
+
+bool PlayerData::isLivesSystemActive() const { return _highestLevelCompleted > LAST_LEVEL_WITH_UNLIMITED_LIVES; }
+
+int PlayerData::getNumLivesLeft() const {
+    if (!isLivesSystemActive() || _hasInfiniteLives) return MAX_LIVES;
+    const double missing = std::ceil((_timestampWhenLivesFull - now()) / TIME_BETWEEN_REGAIN_LIVES);
+    return int(std::clamp(double(MAX_LIVES) - missing, 0.0, double(MAX_LIVES)));
+}
+
+void PlayerData::loseALife() {
+    if (!isLivesSystemActive() || _hasInfiniteLives) return;
+    const double t = now();
+    if (_timestampWhenLivesFull < t)
+        _timestampWhenLivesFull = t + TIME_BETWEEN_REGAIN_LIVES;
+    else
+        _timestampWhenLivesFull += TIME_BETWEEN_REGAIN_LIVES;
+    updateLivesFullNotification();
+    requestSave();
+}
+
+void PlayerData::addLives(int n) {
+    _timestampWhenLivesFull -= double(n) * TIME_BETWEEN_REGAIN_LIVES;
+    updateLivesFullNotification();
+    requestSave();
+}
+
+double PlayerData::getTimeUntilNextLife() const {
+    const double d = _timestampWhenLivesFull - now();
+    if (d <= 0) return 0;
+    double left = std::fmod(d, TIME_BETWEEN_REGAIN_LIVES);
+    if (left == 0) left = TIME_BETWEEN_REGAIN_LIVES;  // a whole life is still pending
+    return std::ceil(left / 1000) * 1000;
+}
+
+void PlayerData::setTimestampWhenLivesFull(double moment) {
+    if (_hasInfiniteLives)
+        _timestampWhenLivesFull = 0;
+    else
+        _timestampWhenLivesFull = isLivesSystemActive() ? moment : 0;
+    requestSave();
+}
+
+void PlayerData::updateLivesFullNotification() {
+    if (!_notifications) return;
+    const double t = now();
+    if (_timestampWhenLivesFull < t)
+        _notifications->cancelNotificationById(core::notifications::INotificationManager::NOTIFICATION_LIVESAREFULL_ID);
+    else
+        _notifications->scheduleLivesAreFullNotification((_timestampWhenLivesFull - t) / 1000);
+}
+
+bool PlayerData::canWatchOptInAd() const {
+    if (ALWAYS_SHOW_ADS) return true;
+    if (_highestLevelCompleted <= LAST_LEVEL_WITHOUT_OPT_IN_AD) return false;
+    if (now() < _timestampsLastWatchedAd[AdTypes::OPT_IN] + AD_INTERVAL_OPT_IN) return false;
+    return _adMediator != nullptr && _adMediator->checkOptInAdAvailability();
+}
+
+bool PlayerData::canWatchInterstitialAd() const {
+    if (ALWAYS_SHOW_ADS) return true;
+    if (_highestLevelCompleted < FIRST_LEVEL_ZONE) return false;
+    const double t = now();
+    if (t < _timestampsLastWatchedAd[AdTypes::INTERSTITIAL] + AD_INTERVAL_INTERSTITIAL) return false;
+    if (t < _timestampPurchasedCoins + AD_INTERVAL_INTERSTITIAL_AFTER_COIN_PURCHASE) return false;
+    if (_adMediator && !_adMediator->checkInterstitialAdAvailability()) return false;
+    return true;
+}
+
+void PlayerData::onPlayerWatchInterstitialAd() {
+    _timestampsLastWatchedAd[AdTypes::INTERSTITIAL] = now();
+    requestSave();
+}
+
+double PlayerData::getTimestampLastWatchedAd(int adType) const {
+    return adType >= 0 && adType < 2 ? _timestampsLastWatchedAd[size_t(adType)] : 0;
+}
+
+bool PlayerData::onDeclineExtraMoves(bool giftIconShowing) {
+    if (!giftIconShowing) return false;
+    ++_numConsecutiveExtraMovesDeclines;
+    bool show = false;
+    if (_numTimesSeenExplainGiftPopup == 0 ||
+        _numConsecutiveExtraMovesDeclines >= NUM_CONSECUTIVE_EXTRA_MOVE_DECLINES_TO_SHOW_MESSAGE) {
+        _numConsecutiveExtraMovesDeclines = 0;
+        ++_numTimesSeenExplainGiftPopup;
+        show = true;
+    }
+    requestSave();
+    return show;
+}
+
+Value PlayerData::getAsObject() const {
+    return Value::map({
+        {NUM_CURRENCY, _numCurrency},
+        {HAS_INFINITE_LIVES, _hasInfiniteLives},
+        {TIMESTAMPS_LAST_WATCHED_AD, Value::list({SavedRecord::number(_timestampsLastWatchedAd[0]),
+                                                  SavedRecord::number(_timestampsLastWatchedAd[1])})},
+        {TIMESTAMP_WHEN_LIVES_FULL, SavedRecord::number(_timestampWhenLivesFull)},
+        {TIMESTAMP_PURCHASED_COINS, SavedRecord::number(_timestampPurchasedCoins)},
+        {NUM_CONSECUTIVE_DECLINES, _numConsecutiveExtraMovesDeclines},
+        {NUM_TIMES_SEEN_EXPLAIN_GIFT, _numTimesSeenExplainGiftPopup},
+    });
+}
+
+bool PlayerData::isValidRecord(const Value& record, std::string* fault) {
+    if (!record.isMap()) {
+        if (fault) *fault = "member \"pd\" is not an object";
+        return false;
+    }
+    if (!SavedRecord::optionalInteger(record, NUM_CURRENCY, fault) ||
+        !SavedRecord::optionalBool(record, HAS_INFINITE_LIVES, fault) ||
+        !SavedRecord::optionalNumber(record, TIMESTAMP_WHEN_LIVES_FULL, fault) ||
+        !SavedRecord::optionalNumber(record, TIMESTAMP_PURCHASED_COINS, fault) ||
+        !SavedRecord::optionalInteger(record, NUM_CONSECUTIVE_DECLINES, fault) ||
+        !SavedRecord::optionalInteger(record, NUM_TIMES_SEEN_EXPLAIN_GIFT, fault))
+        return false;
+    if (record.has(TIMESTAMPS_LAST_WATCHED_AD)) {
+        const Value& times = record[TIMESTAMPS_LAST_WATCHED_AD];
+        if (!times.isList() || times.size() < 2 || !times.at(0).isNumber() || !times.at(1).isNumber()) {
+            if (fault) *fault = "member \"timestampsLastWatchedAd\" is not a list of two numbers";
+            return false;
+        }
+    }
+    return true;
+}
+
+void PlayerData::restoreFrom(const Value& record) {
+    if (!record.isMap()) return;
+    if (record.has(NUM_CURRENCY)) setNumCurrency(int(record[NUM_CURRENCY].asInt()));
+    if (record.has(HAS_INFINITE_LIVES)) _hasInfiniteLives = record[HAS_INFINITE_LIVES].isTrue();
+    if (record.has(TIMESTAMPS_LAST_WATCHED_AD)) {
+        const Value& times = record[TIMESTAMPS_LAST_WATCHED_AD];
+        _timestampsLastWatchedAd = {times.at(0).asNumber(), times.at(1).asNumber()};
+    }
+    if (record.has(TIMESTAMP_WHEN_LIVES_FULL)) _timestampWhenLivesFull = record[TIMESTAMP_WHEN_LIVES_FULL].asNumber();
+    if (record.has(TIMESTAMP_PURCHASED_COINS)) _timestampPurchasedCoins = record[TIMESTAMP_PURCHASED_COINS].asNumber();
+    if (record.has(NUM_CONSECUTIVE_DECLINES)) _numConsecutiveExtraMovesDeclines = int(record[NUM_CONSECUTIVE_DECLINES].asInt());
+    if (record.has(NUM_TIMES_SEEN_EXPLAIN_GIFT))
+        _numTimesSeenExplainGiftPopup = int(record[NUM_TIMES_SEEN_EXPLAIN_GIFT].asInt());
+    _timestampsLastWatchedAd[AdTypes::INTERSTITIAL] = now();
+}
+
+}  // namespace zintaro::game::settings
