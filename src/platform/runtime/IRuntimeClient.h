@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+namespace platform::runtime {
+
+// The phases of the single touch. The left mouse button is the finger; mouse
+// motion with no button held is a hover.
+enum class TouchPhase { Hover, Began, Moved, Ended };
+
+const char* touchPhaseName(TouchPhase phase);
+
+// What the runtime tells the object it drives (the stage, the game's root).
+// Every call comes from the main loop, one at a time, in this order per frame:
+// input (onTouch/onKey/onActivate/onDeactivate/onResize), then the loop queue's
+// turn (timers, posted work), then onFrame, then onRender.
+// Coordinates are window pixels with the origin at the top left.
+class IRuntimeClient {
+public:
+    virtual ~IRuntimeClient() = default;
+    // Milliseconds of the runtime clock since the previous frame began.
+    virtual void onFrame(int64_t elapsedMs) { (void)elapsedMs; }
+    virtual void onTouch(TouchPhase phase, float x, float y) { (void)phase, (void)x, (void)y; }
+    // Key codes as the game knows them (see KeyCodes.h); Escape arrives as KEY_BACK.
+    virtual void onKey(bool down, uint32_t keyCode) { (void)down, (void)keyCode; }
+    virtual void onActivate() {}
+    virtual void onDeactivate() {}
+    // New window size in pixels; the GL viewport already covers it.
+    virtual void onResize(int width, int height) { (void)width, (void)height; }
+    // Draw the frame. The back buffer has been cleared to the clear colour; the
+    // runtime swaps after every client has drawn. Not called when headless.
+    virtual void onRender() {}
+};
+
+}  // namespace platform::runtime

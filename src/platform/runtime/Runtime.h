@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/GLWindow.h"
+#include "platform/runtime/IRuntimeClient.h"
+#include "platform/runtime/LaunchOptions.h"
+#include "platform/runtime/Script.h"
+
+union SDL_Event;
+
+namespace platform::runtime {
+
+// The runtime cannot start (no window, no context, a bad folder or file).
+class RuntimeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one main loop. Each frame: SDL events (and due script steps) become
+// touch, key, activate/deactivate and resize calls on the clients; then one
+// turn of LoopQueue::main(); then onFrame with the elapsed ms; then the back
+// buffer is cleared, the clients render, screenshots are taken, and it swaps.
+class Runtime {
+public:
+    static constexpr double FRAME_MS = 1000.0 / 60.0;
+
+    // With no clock given, the process clock (runtime::clock()) is used.
+    explicit Runtime(LaunchOptions options, const IClock* clock = nullptr);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Opens the window and context (none when headless) and reads the script.
+    // Throws RuntimeError.
+    void open();
+
+    // Clients are called in the order they were added; one added during a call
+    // is heard from the next call on, one removed is not called again.
+    void addClient(IRuntimeClient* client);
+    void removeClient(IRuntimeClient* client);
+
+    // Frames until quit (window closed, SIGINT, requestQuit, --frames reached,
+    // a script's quit). Returns the exit status: 1 when a screenshot failed.
+    int run();
+    // One frame, without pacing.
+    void runFrame();
+    void requestQuit() { _quit = true; }
+    bool quitRequested() const { return _quit; }
+    int64_t frameCount() const { return _frames; }
+
+    // What waits between frames (SDL_Delay by default); tests advance a clock.
+    void setSleep(std::function<void(int64_t ms)> sleep) { _sleep = std::move(sleep); }
+    // Colour the back buffer is cleared to before the clients draw (0xRRGGBB).
+    void setClearColor(uint32_t rgb) { _clearColor = rgb; }
+    uint32_t clearColor() const { return _clearColor; }
+    void setScript(Script script);
+
+    // The frame buffer as drawn so far this frame, as a PNG. False (and a log
+    // line) when it cannot be written or there is no GL (headless).
+    bool writeScreenshot(const std::string& path);
+
+    // Input entry points: SDL events and the script end up here.
+    void handleEvent(const SDL_Event& event);
+    void touch(TouchPhase phase, float x, float y);
+    void key(bool down, uint32_t code);
+    void activate();
+    void deactivate();
+    void resize(int width, int height);
+    bool isActive() const { return _active; }
+    bool fingerDown() const { return _fingerDown; }
+
+    const LaunchOptions& options() const { return _options; }
+    const LaunchParameters& parameters() const { return _options.parameters; }
+    // Null when headless or before open().
+    GLWindow* window() const { return _window.get(); }
+    bool headless() const { return _options.headless; }
+
+private:
+    void forEachClient(const std::function<void(IRuntimeClient&)>& call);
+    void pumpEvents();
+    void playScript(int64_t runMs);
+    void render();
+    int64_t now() const { return _clock ? _clock->nowMs() : clock().nowMs(); }
+
+    LaunchOptions _options;
+    const IClock* _clock;
+    std::unique_ptr<GLWindow> _window;
+    bool _sdlEvents = false;
+    std::vector<IRuntimeClient*> _clients;
+    int _dispatchDepth = 0;
+    bool _quit = false;
+    bool _active = true;
+    bool _fingerDown = false;
+    float _fingerX = 0, _fingerY = 0;
+    int64_t _frames = 0;
+    int64_t _startMs = 0;
+    int64_t _lastFrameMs = 0;
+    double _nextFrameDue = 0;
+    uint32_t _clearColor = 0x000000;
+    std::function<void(int64_t)> _sleep;
+    Script _script;
+    size_t _nextStep = 0;
+    std::vector<std::string> _pendingShots;
+    bool _screenshotFailed = false;
+};
+
+}  // namespace platform::runtime

@@ -1,0 +1,111 @@
+#include "platform/runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include "support/RecordingRuntimeClient.h"
+#include "platform/runtime/KeyCodes.h"
+#include "platform/runtime/LoopQueue.h"
+
+namespace platform::runtime {
+namespace {
+
+using testsupport::RecordingRuntimeClient;
+using Calls = std::vector<std::string>;
+
+// A headless runtime on a manual clock whose waits between frames move the clock.
+class HeadlessRuntime : public ::testing::Test {
+protected:
+    HeadlessRuntime() : queue(&clock) { LoopQueue::setMain(&queue); }
+    ~HeadlessRuntime() override { LoopQueue::setMain(nullptr); }
+
+    std::unique_ptr<Runtime> make(int64_t frames) {
+        LaunchOptions options;
+        options.headless = true;
+        options.frames = frames;
+        auto runtime = std::make_unique<Runtime>(options, &clock);
+        runtime->setSleep([this](int64_t ms) { clock.advance(ms); });
+        runtime->open();
+        runtime->addClient(&client);
+        return runtime;
+    }
+
+    ManualClock clock;
+    LoopQueue queue;
+    RecordingRuntimeClient client;
+};
+
+TEST_F(HeadlessRuntime, PacesFramesAtSixtyAndDeliversTimersAndTasksBeforeTheFrame) {
+    auto runtime = make(5);
+    queue.setTimeout(20, [&] { client.calls.push_back("timer 20"); });
+    queue.post([&] {
+        client.calls.push_back("task");
+        queue.post([&] { client.calls.push_back("task posted by task"); });
+    });
+    EXPECT_EQ(runtime->run(), 0);
+    EXPECT_EQ(runtime->frameCount(), 5);
+    EXPECT_EQ(client.calls, (Calls{"task", "frame 0", "task posted by task", "frame 16", "timer 20", "frame 17",
+                                   "frame 17", "frame 16"}));
+    EXPECT_EQ(clock.nowMs(), 66);
+}
+
+TEST_F(HeadlessRuntime, AFrameThatRanLongIsReportedAndNotCaughtUp) {
+    auto runtime = make(3);
+    int frame = 0;
+    client.onFrameHook = [&] {
+        if (++frame == 1) clock.advance(100);
+    };
+    runtime->run();
+    EXPECT_EQ(client.calls, (Calls{"frame 0", "frame 100", "frame 16"}));
+}
+
+TEST_F(HeadlessRuntime, ClientsAddedOrRemovedDuringAFrameAndQuitFromAClient) {
+    auto runtime = make(0);
+    RecordingRuntimeClient second, third;
+    client.onFrameHook = [&] {
+        runtime->removeClient(&second);
+        runtime->addClient(&third);
+        if (runtime->frameCount() == 1) runtime->requestQuit();
+    };
+    runtime->addClient(&second);
+    runtime->run();
+    EXPECT_EQ(runtime->frameCount(), 2);
+    EXPECT_EQ(client.calls, (Calls{"frame 0", "frame 16"}));
+    EXPECT_TRUE(second.calls.empty());
+    EXPECT_EQ(third.calls, (Calls{"frame 16"}));
+}
+
+TEST_F(HeadlessRuntime, PlaysAScriptOnTheFramesItIsDueAndQuits) {
+    auto runtime = make(0);
+    runtime->setScript(Script::parse("0 down 10 20\n"
+                                     "20 move 11.5 21\n"
+                                     "20 hover 1 1\n"
+                                     "40 up 12 22\n"
+                                     "40 back\n"
+                                     "50 key 27\n"
+                                     "60 quit\n",
+                                     "test.script"));
+    // Frames begin at 0, 16, 33, 50 and 66 ms.
+    runtime->run();
+    EXPECT_EQ(client.calls, (Calls{"touch began 10 20", "frame 0", "frame 16", "touch moved 11.5 21",
+                                   "touch moved 1 1", "frame 17", "touch ended 12 22",
+                                   "key down " + std::to_string(KEY_BACK), "key up " + std::to_string(KEY_BACK),
+                                   "key down 27", "key up 27", "frame 17", "frame 16"}));
+}
+
+TEST_F(HeadlessRuntime, SingleFingerAndFocusRules) {
+    auto runtime = make(1);
+    runtime->touch(TouchPhase::Moved, 1, 1);  // no finger: a hover
+    runtime->touch(TouchPhase::Ended, 1, 1);  // no finger: nothing
+    runtime->touch(TouchPhase::Began, 2, 2);
+    runtime->touch(TouchPhase::Began, 3, 3);  // one finger only
+    runtime->activate();                      // already active: nothing
+    runtime->deactivate();                    // lifts the finger first
+    runtime->deactivate();
+    runtime->activate();
+    EXPECT_EQ(client.calls, (Calls{"touch hover 1 1", "touch began 2 2", "touch ended 2 2", "deactivate",
+                                   "activate"}));
+    EXPECT_FALSE(runtime->fingerDown());
+}
+
+}  // namespace
+}  // namespace platform::runtime
