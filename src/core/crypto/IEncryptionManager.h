@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace core::crypto {
 
@@ -10,7 +11,7 @@ enum class PadScheme { NullPad };
 // Text to Base64 text of its AES-256 encryption and back.
 class IEncryptionManager {
 public:
-    static constexpr const char* NAME = "core::crypto::IEncryptionManager";
+    static constexpr std::string_view QUALIFIED_NAME = "core::crypto::IEncryptionManager";
     virtual ~IEncryptionManager() = default;
 
     // The Base64 text of the encrypted UTF-8 bytes; the empty text when no
