@@ -1,0 +1,58 @@
+#include "zintaro/gameplay/board/powerups/PowerupsHelper.h"
+
+#include <array>
+#include <utility>
+
+#include "zintaro/gameplay/board/powerups/PowerupStringType.h"
+#include "zintaro/gameplay/board/powerups/PowerupType.h"
+
+namespace zintaro::gameplay::board::powerups {
+
+namespace {
+constexpr std::array<std::pair<uint32_t, std::string_view>, 8> KINDS{{
+    {PowerupType::ActivateAdjacent, PowerupStringType::ActivateAdjacent},
+    {PowerupType::Bomb, PowerupStringType::Bomb},
+    {PowerupType::Col, PowerupStringType::Col},
+    {PowerupType::Row, PowerupStringType::Row},
+    {PowerupType::ColorClear, PowerupStringType::ColorClear},
+    {PowerupType::PartyBomb, PowerupStringType::PartyBomb},
+    {PowerupType::Slash, PowerupStringType::Slash},
+    {PowerupType::BackSlash, PowerupStringType::BackSlash},
+}};
+}  // namespace
+
+int32_t PowerupsHelper::getPowerupBitFromString(std::string_view name) {
+    for (const auto& [bit, text] : KINDS) {
+        if (text == name) return int32_t(bit);
+    }
+    return -1;
+}
+
+std::string_view PowerupsHelper::getPowerupStringFromBit(uint32_t bit) {
+    for (const auto& [b, text] : KINDS) {
+        if (b == bit) return text;
+    }
+    return PowerupStringType::Unknown;
+}
+
+std::string PowerupsHelper::getPowerupComboStringFromBit(uint32_t bits) {
+    std::string s;
+    for (uint32_t b : getPowerupsListFromBit(bits)) s += getPowerupStringFromBit(b);
+    return s;
+}
+
+int PowerupsHelper::getPowerupCountFromBit(uint32_t bits) {
+    int n = 0;
+    for (int i = 0; i < 8; ++i) n += (bits >> i) & 1u;
+    return n;
+}
+
+std::vector<uint32_t> PowerupsHelper::getPowerupsListFromBit(uint32_t bits) {
+    std::vector<uint32_t> out;
+    for (int i = 0; i < 8; ++i) {
+        if (bits & (1u << i)) out.push_back(1u << i);
+    }
+    return out;
+}
+
+}  // namespace zintaro::gameplay::board::powerups

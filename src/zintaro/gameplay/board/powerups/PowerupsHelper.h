@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zintaro::gameplay::board::powerups {
+
+// Conversions between powerup bits and their names.
+class PowerupsHelper {
+public:
+    PowerupsHelper() = delete;
+    // The bit of an exact, case-sensitive kind name; -1 for any other text.
+    static int32_t getPowerupBitFromString(std::string_view name);
+    // The name of one bit value; "Unknown" for anything else.
+    static std::string_view getPowerupStringFromBit(uint32_t bit);
+    // Names of the set bits among the eight, ascending, joined without separator.
+    static std::string getPowerupComboStringFromBit(uint32_t bits);
+    static int getPowerupCountFromBit(uint32_t bits);
+    static std::vector<uint32_t> getPowerupsListFromBit(uint32_t bits);
+};
+
+}  // namespace zintaro::gameplay::board::powerups
