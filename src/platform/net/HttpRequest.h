@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::net {
+
+using HttpFields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+    enum class Method { Get, Post };
+    static constexpr std::int64_t DEFAULT_TIMEOUT_MS = 30000;
+
+    Method method = Method::Get;
+    std::string url;
+    // Variables appended to the URL, each name and value URL-encoded.
+    HttpFields query;
+    HttpFields headers;
+    // Sent as the body of a POST.
+    std::string body;
+    // The whole exchange, connecting included, must end within this time.
+    std::int64_t timeoutMs = DEFAULT_TIMEOUT_MS;
+};
+
+}  // namespace platform::net
