@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/assets/fileManager/IFile.h"
+#include "core/assets/fileManager/IFileInfo.h"
+
+namespace core::assets::fileManager {
+
+class FileList;
+
+// The package's files, cached under the path exactly as the caller wrote it.
+class IFileManager {
+public:
+    virtual ~IFileManager() = default;
+    virtual void initialize() = 0;
+    virtual void destroy() = 0;
+    virtual const std::string& rootPath() const = 0;
+    virtual void setRootPath(std::string root) = 0;
+    virtual IFilePtr createFileFromFileInfo(const IFileInfoPtr& info, bool cache = true, bool addRoot = true) = 0;
+    virtual std::shared_ptr<FileList> createFilesFromFileInfoList(std::vector<IFileInfoPtr> infos,
+                                                                  bool cache = false) = 0;
+    virtual bool isLoadedFile(const std::string& path) const = 0;
+    // The cached file under this exact path, else null.
+    virtual IFilePtr getFile(const std::string& path) const = 0;
+    virtual IFileInfoPtr createFileInfo(const std::string& path) const = 0;
+};
+
+}  // namespace core::assets::fileManager

@@ -1,0 +1,23 @@
+#pragma once
+#include <string_view>
+
+#include "core/assets/resourceManager/factory/ILoaderFactory.h"
+
+namespace core::assets::fileManager {
+class IFileManager;
+}
+
+namespace core::assets::resourceManager::factory {
+
+class LoaderFactoryImage : public ILoaderFactory {
+public:
+    static constexpr std::string_view ID = "LoaderFactoryImage";
+    explicit LoaderFactoryImage(fileManager::IFileManager* fileManager) : _fileManager(fileManager) {}
+    loader::ILoaderPtr create(const std::string& id, const std::string& path,
+                              const platform::data::List& extra = {}) override;
+
+private:
+    fileManager::IFileManager* _fileManager;
+};
+
+}  // namespace core::assets::resourceManager::factory
