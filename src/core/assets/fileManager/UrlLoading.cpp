@@ -1,24 +1,71 @@
 #include "core/assets/fileManager/UrlLoading.h"
 
+#include "platform/io/PackageLoader.h"
 #include "platform/runtime/LoopQueue.h"
 
 namespace core::assets::fileManager {
 
 namespace {
 
-class UnavailableLoader : public IUrlLoader {
-public:
-    void load(const std::string& url, Format, Handlers handlers) override {
-        auto alive = _alive;
-        platform::runtime::LoopQueue::main().post([alive, url, h = std::move(handlers)]() {
-            if (*alive && h.failure) h.failure("ioError", "no package loader for " + url);
-        });
+std::filesystem::path& root() {
+    static std::filesystem::path r;
+    return r;
+}
+
+// One package loader per (root, main loop); rebuilt when either changes.
+platform::io::PackageLoader& packageLoader() {
+    static std::unique_ptr<platform::io::PackageLoader> loader;
+    static platform::runtime::LoopQueue* loop = nullptr;
+    auto& main = platform::runtime::LoopQueue::main();
+    if (!loader || loop != &main || loader->root() != root()) {
+        loader = std::make_unique<platform::io::PackageLoader>(root(), main);
+        loop = &main;
     }
-    void close() override { *_alive = false; }
-    ~UnavailableLoader() override { *_alive = false; }
+    return *loader;
+}
+
+class PackageUrlLoader : public IUrlLoader {
+public:
+    ~PackageUrlLoader() override { close(); }
+
+    void load(const std::string& url, Format format, Handlers h) override {
+        close();
+        auto& pl = packageLoader();
+        _owner = &pl;
+        auto failure = [f = h.failure](const std::string& error) {
+            if (f) f("ioError", error);
+        };
+        auto progress = h.progress;
+        switch (format) {
+            case Format::TEXT:
+                _token = pl.loadText(url, {[c = h.complete](std::string text) { c(std::move(text), nullptr); },
+                                           failure, progress});
+                break;
+            case Format::BINARY:
+                _token = pl.loadBytes(url, {[c = h.complete](std::vector<std::uint8_t> bytes) {
+                                                c(std::string(bytes.begin(), bytes.end()), nullptr);
+                                            },
+                                            failure, progress});
+                break;
+            case Format::IMAGE:
+                _token = pl.loadImage(url, {[c = h.complete](platform::io::RgbaImage image) {
+                                                c({}, std::make_shared<platform::io::RgbaImage>(std::move(image)));
+                                            },
+                                            failure, progress});
+                break;
+        }
+    }
+
+    void close() override {
+        // A loader rebuilt since (new loop or root) has dropped this request already.
+        if (_token && _owner == &packageLoader()) _owner->cancel(_token);
+        _token = 0;
+        _owner = nullptr;
+    }
 
 private:
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    platform::io::PackageLoader* _owner = nullptr;
+    platform::io::PackageLoader::Token _token = 0;
 };
 
 UrlLoading::Creator& creator() {
@@ -30,7 +77,7 @@ UrlLoading::Creator& creator() {
 
 std::unique_ptr<IUrlLoader> UrlLoading::create() {
     if (creator()) return creator()();
-    return std::make_unique<UnavailableLoader>();
+    return std::make_unique<PackageUrlLoader>();
 }
 
 UrlLoading::Creator UrlLoading::setCreator(Creator c) {
@@ -38,5 +85,8 @@ UrlLoading::Creator UrlLoading::setCreator(Creator c) {
     creator() = std::move(c);
     return previous;
 }
+
+void UrlLoading::setPackageRoot(std::filesystem::path r) { root() = std::move(r); }
+const std::filesystem::path& UrlLoading::packageRoot() { return root(); }
 
 }  // namespace core::assets::fileManager

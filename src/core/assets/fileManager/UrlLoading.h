@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,9 @@ public:
     static std::unique_ptr<IUrlLoader> create();
     // An empty creator restores the package loader; returns the previous one.
     static Creator setCreator(Creator creator);
+    // The folder the package loader reads from (URLs are relative to it).
+    static void setPackageRoot(std::filesystem::path root);
+    static const std::filesystem::path& packageRoot();
 };
 
 }  // namespace core::assets::fileManager
