@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# Starts the game from a build folder. With no display, SDL's offscreen driver
-# renders real frames through Mesa and screenshots go to a folder we name.
+# Starts the game from a build folder: scripts/play.sh [BUILD_DIR] [game options...]
+# With no display, SDL's offscreen driver renders real frames through Mesa;
+# the run is then limited to 300 frames (unless --frames or --script is given)
+# and the last frame is written to a screenshot folder that is named here.
 set -euo pipefail
 build=${1:-build/relwithdebinfo}
 shift || true
-exe="$build/src/zintaro"
+exe="$build/zintaro"
 args=("$@")
+has() {
+  local a
+  for a in "${args[@]}"; do [[ "$a" == "$1" || "$a" == "$1="* ]] && return 0; done
+  return 1
+}
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${SDL_VIDEODRIVER:-}" ]]; then
   export SDL_VIDEODRIVER=offscreen
-  shots="$build/screenshots"
-  mkdir -p "$shots"
-  echo "play: no display found; using the offscreen driver."
-  echo "play: screenshots go to $shots"
-  if [[ ${#args[@]} -eq 0 ]]; then
-    args=(--frames 300 --screenshot-dir "$shots")
+  echo "play: no display found; using SDL's offscreen driver (frames are rendered, nothing is shown)."
+  if ! has --headless; then
+    if ! has --frames && ! has --script; then
+      args+=(--frames 300)
+    fi
+    if ! has --screenshot-dir; then
+      shots="$build/screenshots"
+      mkdir -p "$shots"
+      args+=(--screenshot-dir "$shots")
+      echo "play: screenshots go to $(cd "$shots" && pwd)"
+    fi
   fi
 fi
-exec "$exe" --package "$build/package" "${args[@]}"
+exec "$exe" "${args[@]}"

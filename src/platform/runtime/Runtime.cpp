@@ -25,6 +25,13 @@ Runtime::~Runtime() {
 }
 
 void Runtime::open() {
+    _folders = Folders::resolve(_options);
+    log::info(CHANNEL, "package folder " + _folders.packageDir);
+    log::info(CHANNEL, "data folder " + _folders.dataDir);
+    const std::string packageSettings = (std::filesystem::path(_folders.packageDir) / Settings::FILE_NAME).string();
+    _settings = Settings::loadWithOverride(packageSettings, _options.settingsFile);
+    log::info(CHANNEL, std::to_string(_settings.size()) + " setting(s) from " + packageSettings +
+                           (_options.settingsFile.empty() ? "" : ", overridden by " + _options.settingsFile));
     if (!_options.script.empty()) {
         try {
             setScript(Script::load(_options.script));

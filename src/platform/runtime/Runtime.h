@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Folders.h"
 #include "platform/runtime/GLWindow.h"
 #include "platform/runtime/IRuntimeClient.h"
 #include "platform/runtime/LaunchOptions.h"
 #include "platform/runtime/Script.h"
+#include "platform/runtime/Settings.h"
 
 union SDL_Event;
 
@@ -36,8 +38,9 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // Opens the window and context (none when headless) and reads the script.
-    // Throws RuntimeError.
+    // Finds the package and data folders, reads the settings and the script,
+    // and opens the window and context (none when headless).
+    // Throws RuntimeError, FolderError, SettingsError.
     void open();
 
     // Clients are called in the order they were added; one added during a call
@@ -77,6 +80,10 @@ public:
 
     const LaunchOptions& options() const { return _options; }
     const LaunchParameters& parameters() const { return _options.parameters; }
+    const Folders& folders() const { return _folders; }
+    // Settings may be marked secret by their users; describe() then hides them.
+    Settings& settings() { return _settings; }
+    const Settings& settings() const { return _settings; }
     // Null when headless or before open().
     GLWindow* window() const { return _window.get(); }
     bool headless() const { return _options.headless; }
@@ -90,6 +97,8 @@ private:
 
     LaunchOptions _options;
     const IClock* _clock;
+    Folders _folders;
+    Settings _settings;
     std::unique_ptr<GLWindow> _window;
     bool _sdlEvents = false;
     std::vector<IRuntimeClient*> _clients;

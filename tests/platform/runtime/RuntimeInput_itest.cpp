@@ -7,6 +7,7 @@
 #include "platform/runtime/LoopQueue.h"
 #include "platform/runtime/Runtime.h"
 #include "support/RecordingRuntimeClient.h"
+#include "support/TempDir.h"
 
 namespace platform::runtime {
 namespace {
@@ -23,16 +24,15 @@ protected:
         options.width = 120;
         options.height = 200;
         options.screenshotDir = dir.string();
+        options.packageDir = ZINTARO_PACKAGE_DIR;
+        options.dataDir = (tmp / "data").string();
         options.frames = 0;
         runtime = std::make_unique<Runtime>(options);
         runtime->open();
         runtime->runFrame();  // whatever the window system says on opening
         runtime->addClient(&client);
     }
-    void TearDown() override {
-        runtime.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { runtime.reset(); }
 
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     static SDL_Event button(Uint32 type, Uint8 which, int x, int y) {
@@ -67,8 +67,8 @@ protected:
         return e;
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("zintaro-runtime-itest-" + std::to_string(::getpid()));
+    testsupport::TempDir tmp{"zintaro-runtime-itest"};
+    std::filesystem::path dir = tmp / "shots";
     std::unique_ptr<Runtime> runtime;
     RecordingRuntimeClient client;
 };

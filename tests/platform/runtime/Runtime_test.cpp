@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "support/RecordingRuntimeClient.h"
+#include "support/TempDir.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/CommandLine.h"
 #include "platform/runtime/KeyCodes.h"
 #include "platform/runtime/LoopQueue.h"
 
@@ -22,6 +25,8 @@ protected:
         LaunchOptions options;
         options.headless = true;
         options.frames = frames;
+        options.packageDir = ZINTARO_PACKAGE_DIR;
+        options.dataDir = data.path().string();
         auto runtime = std::make_unique<Runtime>(options, &clock);
         runtime->setSleep([this](int64_t ms) { clock.advance(ms); });
         runtime->open();
@@ -29,6 +34,7 @@ protected:
         return runtime;
     }
 
+    testsupport::TempDir data{"zintaro-runtime-data"};
     ManualClock clock;
     LoopQueue queue;
     RecordingRuntimeClient client;
@@ -105,6 +111,45 @@ TEST_F(HeadlessRuntime, SingleFingerAndFocusRules) {
     EXPECT_EQ(client.calls, (Calls{"touch hover 1 1", "touch began 2 2", "touch ended 2 2", "deactivate",
                                    "activate"}));
     EXPECT_FALSE(runtime->fingerDown());
+}
+
+}  // namespace
+}  // namespace platform::runtime
+
+namespace platform::runtime {
+namespace {
+
+TEST(RuntimeLaunch, FoldersLaunchParametersAndSettingsOverrideReachTheRuntime) {
+    testsupport::TempDir tmp;
+    tmp.write("pkg/settings.json", R"({"adAppId": "app-1", "verifyUrl": "https://v.example"})");
+    auto mine = tmp.write("mine.json", R"({"verifyUrl": "https://local.example"})");
+    LaunchOptions options = CommandLine::parse(std::vector<std::string>{
+        "--headless", "--package", (tmp / "pkg").string(), "--data-dir", (tmp / "data").string(), "--settings",
+        mine.string(), "--param", "rs=fb", "--param", "debug=1"});
+    log::Capture capture;
+    Runtime runtime(options);
+    runtime.open();
+    EXPECT_EQ(runtime.folders().packageDir, (tmp / "pkg").string());
+    EXPECT_EQ(runtime.folders().dataDir, (tmp / "data").string());
+    EXPECT_EQ(runtime.settings().text("adAppId"), "app-1");
+    EXPECT_EQ(runtime.settings().text("verifyUrl"), "https://local.example");
+    EXPECT_EQ(runtime.parameters().text("rs"), "fb");
+    EXPECT_EQ(runtime.parameters().text("debug"), "1");
+    EXPECT_TRUE(capture.contains("package folder " + (tmp / "pkg").string()));
+    EXPECT_FALSE(capture.contains("local.example"));  // setting values are not logged
+}
+
+TEST(RuntimeLaunch, ABrokenSettingsFileOrScriptStopsTheStart) {
+    testsupport::TempDir tmp;
+    tmp.write("pkg/settings.json", "{ broken");
+    LaunchOptions options;
+    options.headless = true;
+    options.packageDir = (tmp / "pkg").string();
+    options.dataDir = (tmp / "data").string();
+    EXPECT_THROW(Runtime(options).open(), SettingsError);
+    tmp.write("pkg/settings.json", "{}");
+    options.script = tmp.write("bad.script", "0 fly 1 2\n").string();
+    EXPECT_THROW(Runtime(options).open(), RuntimeError);
 }
 
 }  // namespace
