@@ -1,15 +1,10 @@
 #pragma once
-#include <cstdint>
-#include <vector>
+#include "platform/runtime/RgbaImage.h"
 
 namespace platform::io {
 
-// A decoded image: rows from the top, 4 bytes per pixel (R, G, B, A), alpha
-// not premultiplied.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-};
+// Decoded package images use the one image type of the platform layer: rows
+// from the top, 4 bytes per pixel (R, G, B, A), alpha not premultiplied.
+using RgbaImage = runtime::RgbaImage;
 
 }  // namespace platform::io
