@@ -8,35 +8,18 @@
 #include "platform/runtime/Clock.h"
 #include "zintaro/game/settings/AdTypes.h"
 #include "zintaro/game/settings/SavedRecord.h"
+#include "zintaro/gameplay/board/events/GameEvent.h"
+#include "zintaro/gameplay/board/utils/GameProperties.h"
 
 namespace zintaro::game::settings {
 namespace {
 using platform::data::Value;
 
-// Tuning of the economy (the game-wide constants).
-constexpr int MAX_LIVES = 5;
-constexpr double TIME_BETWEEN_REGAIN_LIVES = 1200000;
-constexpr int LAST_LEVEL_WITH_UNLIMITED_LIVES = 10;
-constexpr double AD_INTERVAL_OPT_IN = 14400000;
-constexpr double AD_INTERVAL_INTERSTITIAL = 600000;
-constexpr double AD_INTERVAL_INTERSTITIAL_AFTER_COIN_PURCHASE = 14400000;
-constexpr int FIRST_LEVEL_ZONE = 10;
+using GP = zintaro::gameplay::board::utils::GameProperties;
+using GE = zintaro::gameplay::board::events::GameEvent;
+constexpr double TIME_BETWEEN_REGAIN_LIVES = GP::TIME_BETWEEN_REGAIN_LIVES;
+// Rewarded ads are offered once the last unlocked level's index exceeds this.
 constexpr int LAST_LEVEL_WITHOUT_OPT_IN_AD = 4;
-constexpr int EXTRA_MOVES_EARN_FOR_HARD_CURRENCY = 5;
-constexpr int HARD_CURRENCY_STARTING_VALUE = 190;
-constexpr int HARD_CURRENCY_EARN_FOR_OPT_IN_AD = 20;
-constexpr int HARD_CURRENCY_COST_FOR_EXTRA_MOVES = 99;
-constexpr int HARD_CURRENCY_COST_FOR_REFILL_LIVES = 99;
-constexpr int NUM_CONSECUTIVE_EXTRA_MOVE_DECLINES_TO_SHOW_MESSAGE = 5;
-
-// Event types of the economy.
-constexpr const char* REQUEST_SAVE_DATA = "REQUEST_SAVE_DATA";
-constexpr const char* NUM_COINS_CHANGED = "numCoinsChanged";
-constexpr const char* ADD_EXTRA_MOVES = "ADD_EXTRA_MOVES";
-constexpr const char* EXTRA_MOVES_BUY_SUCCESS = "EXTRA_MOVES_BUY_SUCCESS";
-constexpr const char* PLAYER_JUST_EARNED_CURRENCY_FROM_OPT_IN_AD = "playerJustEarnedCurrencyFromOptInAd";
-constexpr const char* PLAYER_JUST_EARNED_CURRENCY_FROM_PURCHASE = "playerJustEarnedCurrencyFromPurchase";
-constexpr const char* PLAYER_JUST_REFILLED_LIVES = "playerJustRefilledLives";
 
 // Record members.
 constexpr const char* NUM_CURRENCY = "numCurrency";
@@ -49,65 +32,65 @@ constexpr const char* NUM_TIMES_SEEN_EXPLAIN_GIFT = "numTimesSeenExplainGiftPopu
 }  // namespace
 
 PlayerData::PlayerData(BusSend bus, core::ads::IAdMediator* adMediator)
-    : _bus(std::move(bus)), _adMediator(adMediator), _numCurrency(HARD_CURRENCY_STARTING_VALUE) {}
+    : _bus(std::move(bus)), _adMediator(adMediator), _numCurrency(GP::HARD_CURRENCY_STARTING_VALUE) {}
 
 double PlayerData::now() const { return double(platform::runtime::wallClock().nowEpochMs()); }
 
 void PlayerData::requestSave() {
-    if (_bus) _bus(REQUEST_SAVE_DATA, Value());
+    if (_bus) _bus(GE::REQUEST_SAVE_DATA, Value());
 }
 
 void PlayerData::setNumCurrency(int coins) {
     _numCurrency = coins;
-    dispatchEventWith(NUM_COINS_CHANGED);
+    dispatchEventWith(GE::NUM_COINS_CHANGED);
 }
 
 bool PlayerData::hasEnoughCurrencyToBuyMoreMoves() const {
-    return _numCurrency >= HARD_CURRENCY_COST_FOR_EXTRA_MOVES;
+    return _numCurrency >= GP::HARD_CURRENCY_COST_FOR_EXTRA_MOVES;
 }
 
 bool PlayerData::hasEnoughCurrencyToRefillLives() const {
-    return _numCurrency >= HARD_CURRENCY_COST_FOR_REFILL_LIVES;
+    return _numCurrency >= GP::HARD_CURRENCY_COST_FOR_REFILL_LIVES;
 }
 
 void PlayerData::onPlayerEarnCurrencyFromPurchase(int coins) {
     setNumCurrency(_numCurrency + coins);
     _timestampPurchasedCoins = now();
     requestSave();
-    if (_bus) _bus(PLAYER_JUST_EARNED_CURRENCY_FROM_PURCHASE, Value());
+    if (_bus) _bus(GE::PLAYER_JUST_EARNED_CURRENCY_FROM_PURCHASE, Value());
 }
 
 void PlayerData::onPlayerEarnCurrencyFromOptInAd() {
-    setNumCurrency(_numCurrency + HARD_CURRENCY_EARN_FOR_OPT_IN_AD);
+    setNumCurrency(_numCurrency + GP::HARD_CURRENCY_EARN_FOR_OPT_IN_AD);
     _timestampsLastWatchedAd[AdTypes::OPT_IN] = now();
     requestSave();
-    if (_bus) _bus(PLAYER_JUST_EARNED_CURRENCY_FROM_OPT_IN_AD, Value());
+    if (_bus) _bus(GE::PLAYER_JUST_EARNED_CURRENCY_FROM_OPT_IN_AD, Value());
 }
 
 void PlayerData::onBuyExtraMoves() {
-    setNumCurrency(_numCurrency - HARD_CURRENCY_COST_FOR_EXTRA_MOVES);
+    setNumCurrency(_numCurrency - GP::HARD_CURRENCY_COST_FOR_EXTRA_MOVES);
     _numConsecutiveExtraMovesDeclines = 0;
     requestSave();
     if (!_bus) return;
-    _bus(ADD_EXTRA_MOVES, Value::map({{"moves", EXTRA_MOVES_EARN_FOR_HARD_CURRENCY}}));
-    _bus(EXTRA_MOVES_BUY_SUCCESS, Value::map({{"moves", EXTRA_MOVES_EARN_FOR_HARD_CURRENCY}}));
+    _bus(GE::ADD_EXTRA_MOVES, Value::map({{"moves", GP::EXTRA_MOVES_EARN_FOR_HARD_CURRENCY}}));
+    _bus(GE::EXTRA_MOVES_BUY_SUCCESS, Value::map({{"moves", GP::EXTRA_MOVES_EARN_FOR_HARD_CURRENCY}}));
 }
 
 void PlayerData::buyRefillLives() {
-    setNumCurrency(_numCurrency - HARD_CURRENCY_COST_FOR_REFILL_LIVES);
+    setNumCurrency(_numCurrency - GP::HARD_CURRENCY_COST_FOR_REFILL_LIVES);
     _timestampWhenLivesFull = now();
     if (_notifications)
         _notifications->cancelNotificationById(core::notifications::INotificationManager::NOTIFICATION_LIVESAREFULL_ID);
     requestSave();
-    if (_bus) _bus(PLAYER_JUST_REFILLED_LIVES, Value());
+    if (_bus) _bus(GE::PLAYER_JUST_REFILLED_LIVES, Value());
 }
 
-bool PlayerData::isLivesSystemActive() const { return _highestLevelCompleted > LAST_LEVEL_WITH_UNLIMITED_LIVES; }
+bool PlayerData::isLivesSystemActive() const { return _highestLevelCompleted > GP::LAST_LEVEL_WITH_UNLIMITED_LIVES; }
 
 int PlayerData::getNumLivesLeft() const {
-    if (!isLivesSystemActive() || _hasInfiniteLives) return MAX_LIVES;
+    if (!isLivesSystemActive() || _hasInfiniteLives) return GP::MAX_LIVES;
     const double missing = std::ceil((_timestampWhenLivesFull - now()) / TIME_BETWEEN_REGAIN_LIVES);
-    return int(std::clamp(double(MAX_LIVES) - missing, 0.0, double(MAX_LIVES)));
+    return int(std::clamp(double(GP::MAX_LIVES) - missing, 0.0, double(GP::MAX_LIVES)));
 }
 
 void PlayerData::loseALife() {
@@ -155,16 +138,16 @@ void PlayerData::updateLivesFullNotification() {
 bool PlayerData::canWatchOptInAd() const {
     if (ALWAYS_SHOW_ADS) return true;
     if (_highestLevelCompleted <= LAST_LEVEL_WITHOUT_OPT_IN_AD) return false;
-    if (now() < _timestampsLastWatchedAd[AdTypes::OPT_IN] + AD_INTERVAL_OPT_IN) return false;
+    if (now() < _timestampsLastWatchedAd[AdTypes::OPT_IN] + GP::AD_INTERVAL_OPT_IN) return false;
     return _adMediator != nullptr && _adMediator->checkOptInAdAvailability();
 }
 
 bool PlayerData::canWatchInterstitialAd() const {
     if (ALWAYS_SHOW_ADS) return true;
-    if (_highestLevelCompleted < FIRST_LEVEL_ZONE) return false;
+    if (_highestLevelCompleted < GP::LEVEL_ZONES[0]) return false;
     const double t = now();
-    if (t < _timestampsLastWatchedAd[AdTypes::INTERSTITIAL] + AD_INTERVAL_INTERSTITIAL) return false;
-    if (t < _timestampPurchasedCoins + AD_INTERVAL_INTERSTITIAL_AFTER_COIN_PURCHASE) return false;
+    if (t < _timestampsLastWatchedAd[AdTypes::INTERSTITIAL] + GP::AD_INTERVAL_INTERSTITIAL) return false;
+    if (t < _timestampPurchasedCoins + GP::AD_INTERVAL_INTERSTITIAL_AFTER_COIN_PURCHASE) return false;
     if (_adMediator && !_adMediator->checkInterstitialAdAvailability()) return false;
     return true;
 }
@@ -183,7 +166,7 @@ bool PlayerData::onDeclineExtraMoves(bool giftIconShowing) {
     ++_numConsecutiveExtraMovesDeclines;
     bool show = false;
     if (_numTimesSeenExplainGiftPopup == 0 ||
-        _numConsecutiveExtraMovesDeclines >= NUM_CONSECUTIVE_EXTRA_MOVE_DECLINES_TO_SHOW_MESSAGE) {
+        _numConsecutiveExtraMovesDeclines >= GP::NUM_CONSECUTIVE_EXTRA_MOVE_DECLINES_TO_SHOW_MESSAGE) {
         _numConsecutiveExtraMovesDeclines = 0;
         ++_numTimesSeenExplainGiftPopup;
         show = true;
