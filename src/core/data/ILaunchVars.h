@@ -1,13 +1,12 @@
 #pragma once
-#include <map>
 #include <optional>
 #include <string>
 
+#include "platform/runtime/LaunchParameters.h"
+
 namespace core::data {
 
-// The launch parameters the runtime hands the app: names with text values,
-// fixed for the run.
-using LaunchParameters = std::map<std::string, std::string>;
+using platform::runtime::LaunchParameters;
 
 class ILaunchVars {
 public:

@@ -32,9 +32,9 @@ void LaunchVars::initialize(const LaunchParameters& parameters) {
 std::optional<std::string> LaunchVars::getData(const std::string& name) {
     auto held = _dict.find(name);
     if (held == _dict.end() || held->second.empty()) {
-        auto given = _stage.find(name);
-        if (given != _stage.end() && !given->second.empty()) {
-            _dict[name] = given->second;
+        const auto given = _stage.get(name);
+        if (given && !given->empty()) {
+            _dict[name] = *given;
             held = _dict.find(name);
         }
     }
@@ -51,10 +51,10 @@ void LaunchVars::setData(const std::string& name, const std::string& value) { _d
 
 std::string LaunchVars::toString() const {
     std::string out;
-    for (const auto& [name, value] : _stage) out += "   launch var : " + name + "  =  " + value + "\n";
+    for (const auto& [name, value] : _stage.all()) out += "   launch var : " + name + "  =  " + value + "\n";
     return out;
 }
 
-void LaunchVars::destroy() { _stage.clear(); }
+void LaunchVars::destroy() { _stage = LaunchParameters(); }
 
 }  // namespace core::data

@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+
 #include "core/data/ILaunchVars.h"
 
 namespace core::data {

@@ -16,6 +16,11 @@ struct Expect {
     const char* name;
     std::optional<std::string> value;
 };
+LaunchParameters table(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+    LaunchParameters p;
+    for (const auto& [n, v] : pairs) p.set(n, v);
+    return p;
+}
 struct Case {
     const char* title;
     LaunchParameters given;
@@ -25,16 +30,16 @@ struct Case {
 
 TEST(LaunchVars, OverridePairsOfParams) {
     const std::vector<Case> cases{
-        {"two pairs", {{"params", "a=1,b=2"}}, {{"a", "1"}, {"b", "2"}}},
+        {"two pairs", table({{"params", "a=1,b=2"}}), {{"a", "1"}, {"b", "2"}}},
         {"extra parts dropped, no '=' skipped, empty name kept",
-         {{"params", "a=1=2,c,=x"}},
+         table({{"params", "a=1=2,c,=x"}}),
          {{"a", "1"}, {"c", std::nullopt}, {"", "x"}}},
-        {"later pair wins", {{"params", "a=1,a=2"}}, {{"a", "2"}}},
-        {"pair overrides parameter", {{"a", "9"}, {"params", "a=1"}}, {{"a", "1"}}},
-        {"empty pair value falls back", {{"a", "9"}, {"params", "a="}}, {{"a", "9"}}},
-        {"blanks kept", {{"params", " a = 1 "}}, {{" a ", " 1 "}, {"a", std::nullopt}}},
-        {"no params", {{"TelemetricsSessionKey", "k1"}}, {{"TelemetricsSessionKey", "k1"}, {"x", std::nullopt}}},
-        {"empty parameter is no value", {{"e", ""}}, {{"e", std::nullopt}}},
+        {"later pair wins", table({{"params", "a=1,a=2"}}), {{"a", "2"}}},
+        {"pair overrides parameter", table({{"a", "9"}, {"params", "a=1"}}), {{"a", "1"}}},
+        {"empty pair value falls back", table({{"a", "9"}, {"params", "a="}}), {{"a", "9"}}},
+        {"blanks kept", table({{"params", " a = 1 "}}), {{" a ", " 1 "}, {"a", std::nullopt}}},
+        {"no params", table({{"TelemetricsSessionKey", "k1"}}), {{"TelemetricsSessionKey", "k1"}, {"x", std::nullopt}}},
+        {"empty parameter is no value", table({{"e", ""}}), {{"e", std::nullopt}}},
     };
     for (const Case& c : cases) {
         LaunchVars vars;
@@ -45,7 +50,7 @@ TEST(LaunchVars, OverridePairsOfParams) {
 
 TEST(LaunchVars, OverWriteUndefinedVarSetsOnlyOnce) {
     LaunchVars vars;
-    vars.initialize({{"given", "g"}});
+    vars.initialize(table({{"given", "g"}}));
     EXPECT_EQ(vars.getData("name"), std::nullopt);
     vars.overWriteUndefinedVar("name", "first");
     EXPECT_EQ(vars.getData("name"), "first");
@@ -60,7 +65,7 @@ TEST(LaunchVars, OverWriteUndefinedVarSetsOnlyOnce) {
 
 TEST(LaunchVars, ToStringListsTheLaunchParameters) {
     LaunchVars vars;
-    vars.initialize({{"a", "1"}, {"params", "b=2"}});
+    vars.initialize(table({{"a", "1"}, {"params", "b=2"}}));
     EXPECT_EQ(vars.toString(), "   launch var : a  =  1\n   launch var : params  =  b=2\n");
     vars.destroy();
     EXPECT_EQ(vars.toString(), "");
