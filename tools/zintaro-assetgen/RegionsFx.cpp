@@ -1,0 +1,285 @@
+// Frame sequences (prefix + "_" + two-digit frame number, so name order is
+// frame order and no prefix matches another sequence) and the backdrop.
+#include "Paint.h"
+#include "Regions.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace assetgen {
+namespace {
+
+std::string frameName(const char* prefix, int i) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s_%02d", prefix, i);
+  return buf;
+}
+
+void flame(cairo_t* cr, double cx, double base, double w, double h, double sway, Rgb outer, Rgb inner) {
+  cairo_move_to(cr, cx - w / 2, base);
+  cairo_curve_to(cr, cx - w / 2, base - h * 0.5, cx + sway - w * 0.1, base - h * 0.7, cx + sway, base - h);
+  cairo_curve_to(cr, cx + sway + w * 0.2, base - h * 0.6, cx + w / 2, base - h * 0.4, cx + w / 2, base);
+  cairo_close_path(cr);
+  fillLinear(cr, 0, base - h, 0, base, {{0, inner}, {1, outer}});
+}
+
+void vine(cairo_t* cr, double x0, double y0, double x1, double y1, double bend, double grown, double width) {
+  if (grown <= 0) return;
+  const double mx = (x0 + x1) / 2 + bend * (y1 - y0) * 0.3, my = (y0 + y1) / 2 - bend * (x1 - x0) * 0.3;
+  cairo_new_path(cr);
+  const int n = 24;
+  for (int i = 0; i <= n * grown; ++i) {
+    const double t = i / double(n);
+    const double x = (1 - t) * (1 - t) * x0 + 2 * (1 - t) * t * mx + t * t * x1;
+    const double y = (1 - t) * (1 - t) * y0 + 2 * (1 - t) * t * my + t * t * y1;
+    cairo_line_to(cr, x, y);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, width + 2);
+  setRgb(cr, hex(0x1A4A10));
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, width);
+  setRgb(cr, hex(0x4FA82A));
+  cairo_stroke(cr);
+  for (int i = 1; i <= 3; ++i) {
+    const double t = i / 4.0;
+    if (t > grown) break;
+    const double x = (1 - t) * (1 - t) * x0 + 2 * (1 - t) * t * mx + t * t * x1;
+    const double y = (1 - t) * (1 - t) * y0 + 2 * (1 - t) * t * my + t * t * y1;
+    const double s = std::fmin(1.0, (grown - t) * 4) * width * 1.6;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, i * 2.1 + bend);
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, s * 0.6, -s * 0.7, s * 1.6, -s * 0.6, s * 2, 0);
+    cairo_curve_to(cr, s * 1.6, s * 0.6, s * 0.6, s * 0.7, 0, 0);
+    fillLinear(cr, 0, -s, 0, s, {{0, hex(0xA6F06A)}, {1, hex(0x2E8A1E)}});
+    cairo_restore(cr);
+  }
+}
+
+void partyBomb(cairo_t* cr, int i, int n) {
+  const double t = i / double(n);
+  glow(cr, 24, 26, 20 + 3 * std::sin(t * 2 * M_PI), hex(0xFF6AD0), 0.6);
+  cairo_arc(cr, 24, 28, 14, 0, 2 * M_PI);
+  fillRadial(cr, 19, 23, 1, 18, {{0, hex(0xC080FF)}, {0.6, hex(0x6A2AB0)}, {1, hex(0x2A0A50)}}, true);
+  setRgb(cr, hex(0x14052A));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  for (int k = 0; k < 5; ++k) {  // polka dots spinning
+    const double a = k * 2 * M_PI / 5 + t * 2 * M_PI;
+    cairo_arc(cr, 24 + 8 * std::cos(a), 28 + 8 * std::sin(a) * 0.6, 2, 0, 2 * M_PI);
+    setRgb(cr, hex(k % 2 ? 0xFFE02A : 0x3BD0FF));
+    cairo_fill(cr);
+  }
+  cairo_move_to(cr, 30, 16);
+  cairo_curve_to(cr, 34, 10, 38, 12, 40, 7);
+  cairo_set_line_width(cr, 2);
+  setRgb(cr, hex(0x8A6A3A));
+  cairo_stroke(cr);
+  const double s = 4 + 2 * std::sin(t * 4 * M_PI);
+  starPath(cr, 40, 7, s + 2, 1.5, 6, t * M_PI);
+  setRgb(cr, hex(0xFFF0A0));
+  cairo_fill(cr);
+}
+
+void boom(cairo_t* cr, int i, int n) {
+  const double t = (i + 1) / double(n);
+  const double ease = 1 - (1 - t) * (1 - t);
+  const double fade = 1 - t;
+  cairo_arc(cr, 48, 48, 8 + 38 * ease, 0, 2 * M_PI);
+  cairo_set_line_width(cr, 6 * fade + 1);
+  cairo_set_source_rgba(cr, 1, 1, 0.85, fade);
+  cairo_stroke(cr);
+  glow(cr, 48, 48, 20 + 20 * ease, {1, 1, 0.9}, 0.9 * fade);
+  Noise rnd(5);
+  for (int k = 0; k < 10; ++k) {
+    const double a = k * 2 * M_PI / 10 + rnd.next() * 0.5;
+    const double r = 6 + 36 * ease * (0.7 + rnd.next() * 0.3);
+    cairo_save(cr);
+    cairo_translate(cr, 48 + r * std::cos(a), 48 + r * std::sin(a));
+    cairo_rotate(cr, a + t * 3);
+    polygonPath(cr, 0, 0, 4.5 * fade + 1, 3, 0);
+    cairo_set_source_rgba(cr, 1, 0.9, 0.6, fade);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+}
+
+void fireball(cairo_t* cr, int i, int n) {
+  const double t = (i + 1) / double(n);
+  const double ease = 1 - std::pow(1 - t, 3);
+  const double fade = t < 0.5 ? 1 : 1 - (t - 0.5) * 2;
+  // smoke ring
+  Noise rnd(9);
+  for (int k = 0; k < 12; ++k) {
+    const double a = k * 2 * M_PI / 12 + rnd.next() * 0.4;
+    const double r = 12 + 30 * ease;
+    const double pr = 9 + 8 * ease * rnd.next();
+    cairo_arc(cr, 48 + r * std::cos(a), 48 + r * std::sin(a), pr, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0.35, 0.28, 0.25, 0.5 * fade);
+    cairo_fill(cr);
+  }
+  const double core = 10 + 30 * ease;
+  cairo_pattern_t* p = cairo_pattern_create_radial(48, 48, 0, 48, 48, core);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.85, fade);
+  cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 0.85, 0.2, fade);
+  cairo_pattern_add_color_stop_rgba(p, 0.75, 1, 0.4, 0.05, 0.85 * fade);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0.8, 0.1, 0, 0);
+  cairo_set_source(cr, p);
+  cairo_arc(cr, 48, 48, core, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+void lianaGrow(cairo_t* cr, int i, int n) {
+  const double g = (i + 1) / double(n);
+  vine(cr, 2, 62, 40, 8, 0.6, std::fmin(1.0, g * 1.3), 4.5);
+  vine(cr, 62, 60, 14, 14, -0.5, std::fmin(1.0, g * 1.15), 4);
+  vine(cr, 4, 20, 60, 40, 0.4, std::fmax(0.0, g * 1.4 - 0.3), 3.5);
+  vine(cr, 30, 62, 56, 4, -0.3, std::fmax(0.0, g * 1.5 - 0.5), 3);
+}
+
+void lianaMachine(cairo_t* cr, int i, int n) {
+  const double t = i / double(n) * 2 * M_PI;
+  // a gnarled root knot in the middle
+  glow(cr, 64, 64, 40 + 3 * std::sin(t), hex(0x9AF05A), 0.35);
+  for (int k = 0; k < 7; ++k) {
+    const double a = k * 2 * M_PI / 7 + 0.15 * std::sin(t + k);
+    const double r = 44 + 6 * std::sin(t + k * 1.3);
+    vine(cr, 64, 64, 64 + r * std::cos(a), 64 + r * std::sin(a), 0.5 * std::sin(k * 2.0 + t * 0.5), 1, 6);
+  }
+  cairo_arc(cr, 64, 64, 18, 0, 2 * M_PI);
+  fillRadial(cr, 58, 58, 2, 22, {{0, hex(0xA07A4A)}, {0.7, hex(0x5A3A1A)}, {1, hex(0x2A1808)}}, true);
+  setRgb(cr, hex(0x1A0E04));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_arc(cr, 64, 64, 6 + std::sin(t) * 1.5, 0, 2 * M_PI);
+  setRgb(cr, hex(0xC8FF6A), 0.9);
+  cairo_fill(cr);
+}
+
+void movesOnFire(cairo_t* cr, int i, int n) {
+  const double t = i / double(n) * 2 * M_PI;
+  glow(cr, 40, 52, 34, hex(0xFF7A1A), 0.5);
+  for (int k = 0; k < 5; ++k) {
+    const double cx = 16 + k * 12;
+    const double h = 34 + 12 * std::sin(t + k * 1.7);
+    flame(cr, cx, 72, 16, h, 4 * std::sin(t * 2 + k), hex(0xE02A00), hex(0xFFD21A));
+  }
+  for (int k = 0; k < 3; ++k) {
+    const double cx = 26 + k * 14;
+    flame(cr, cx, 72, 10, 20 + 6 * std::sin(t + k * 2.3), 2 * std::sin(t * 2 + k), hex(0xFFB21A), hex(0xFFFBD0));
+  }
+}
+
+void sparks(cairo_t* cr, int i, int n) {
+  const double t = i / double(n) * 2 * M_PI;
+  const double s = 0.65 + 0.35 * std::sin(t);
+  glow(cr, 16, 16, 14 * s, {1, 1, 0.85}, 0.8);
+  starPath(cr, 16, 16, 14 * s, 2.2, 4, t / 4);
+  cairo_set_source_rgba(cr, 1, 1, 1, 1);
+  cairo_fill(cr);
+  for (int k = 0; k < 3; ++k) {
+    const double a = t + k * 2 * M_PI / 3;
+    const double r = 9 + 3 * std::sin(t * 2 + k);
+    cairo_arc(cr, 16 + r * std::cos(a), 16 + r * std::sin(a), 1.2, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 0.95, 0.6, 0.9);
+    cairo_fill(cr);
+  }
+}
+
+struct Sequence {
+  const char* prefix;
+  int size;
+  int frames;
+  void (*paint)(cairo_t*, int, int);
+};
+
+const Sequence SEQUENCES[] = {
+    {"party-bomb", 48, 8, partyBomb},       {"boom-1", 96, 12, boom},
+    {"fireball", 96, 16, fireball},         {"liana-grow", 64, 12, lianaGrow},
+    {"liana-machine-idle", 128, 12, lianaMachine}, {"moves-on-fire", 80, 12, movesOnFire},
+    {"sparks-1", 32, 10, sparks},
+};
+
+}  // namespace
+
+void addEffectRegions(std::vector<RegionDef>& out) {
+  for (const Sequence& s : SEQUENCES) {
+    for (int i = 0; i < s.frames; ++i) {
+      auto paint = s.paint;
+      const int n = s.frames;
+      out.push_back({frameName(s.prefix, i), s.size, s.size, [paint, i, n](cairo_t* cr) { paint(cr, i, n); }});
+    }
+  }
+}
+
+void paintTempleBackdrop(cairo_t* cr, double w, double h) {
+  // sky through the canopy
+  cairo_rectangle(cr, 0, 0, w, h);
+  fillLinear(cr, 0, 0, 0, h, {{0, hex(0x7FE0F0)}, {0.45, hex(0xC8F0C0)}, {1, hex(0x2A6A30)}});
+  glow(cr, w * 0.5, h * 0.3, w * 0.8, hex(0xFFF6C0), 0.7);
+  // temple steps
+  const double base = h * 0.78;
+  for (int i = 0; i < 6; ++i) {
+    const double sw = w * (0.95 - i * 0.13), sh = h * 0.06;
+    const double x = (w - sw) / 2, y = base - (i + 1) * sh;
+    cairo_rectangle(cr, x, y, sw, sh);
+    fillLinear(cr, 0, y, 0, y + sh, {{0, hex(0xB8A478)}, {1, hex(0x7A6A4A)}}, true);
+    cairo_set_source_rgba(cr, 0.2, 0.15, 0.05, 0.6);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+  }
+  // shrine on top with a doorway
+  const double top = base - 6 * h * 0.06;
+  cairo_rectangle(cr, w * 0.38, top - h * 0.08, w * 0.24, h * 0.08);
+  fillLinear(cr, 0, top - h * 0.08, 0, top, {{0, hex(0xC8B488)}, {1, hex(0x8A7A5A)}});
+  cairo_rectangle(cr, w * 0.46, top - h * 0.06, w * 0.08, h * 0.06);
+  setRgb(cr, hex(0x2A2010));
+  cairo_fill(cr);
+  // ground
+  cairo_rectangle(cr, 0, base, w, h - base);
+  fillLinear(cr, 0, base, 0, h, {{0, hex(0x4A8A2A)}, {1, hex(0x1A3A10)}});
+  // hanging lianas and foliage frame
+  Noise n(1234);
+  for (int k = 0; k < 9; ++k) {
+    const double x = w * (0.04 + k * 0.115) + n.next() * 10;
+    const double len = h * (0.15 + n.next() * 0.3);
+    cairo_move_to(cr, x, -5);
+    cairo_curve_to(cr, x + 15, len * 0.4, x - 15, len * 0.7, x + 5 * n.next(), len);
+    cairo_set_line_width(cr, w * 0.009);
+    setRgb(cr, hex(0x2A6A1A));
+    cairo_stroke(cr);
+    for (int l = 0; l < 5; ++l) {
+      const double ly = len * (0.2 + l * 0.18);
+      cairo_save(cr);
+      cairo_translate(cr, x, ly);
+      cairo_rotate(cr, (l % 2 ? 0.8 : -0.8) + M_PI / 2);
+      const double s = w * 0.025;
+      cairo_move_to(cr, 0, 0);
+      cairo_curve_to(cr, s, -s, s * 2.5, -s * 0.8, s * 3, 0);
+      cairo_curve_to(cr, s * 2.5, s * 0.8, s, s, 0, 0);
+      fillLinear(cr, 0, -s, 0, s, {{0, hex(0x8BE04A)}, {1, hex(0x2E7A1E)}});
+      cairo_restore(cr);
+    }
+  }
+  for (int k = 0; k < 14; ++k) {  // bushes along the bottom
+    const double x = w * k / 13.0, y = h * (0.9 + n.next() * 0.06), r = w * (0.08 + n.next() * 0.05);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    fillRadial(cr, x - r * 0.3, y - r * 0.4, 0, r * 1.2, {{0, hex(0x6AC83A)}, {1, hex(0x1A4A14)}});
+  }
+  // vignette
+  cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h / 2, w * 0.3, w / 2, h / 2, h * 0.75);
+  cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(v, 1, 0, 0.05, 0, 0.5);
+  cairo_set_source(cr, v);
+  cairo_paint(cr);
+  cairo_pattern_destroy(v);
+}
+
+void addBackgroundRegions(std::vector<RegionDef>& out) {
+  out.push_back({"background", 480, 740, [](cairo_t* cr) { paintTempleBackdrop(cr, 480, 740); }});
+}
+
+}  // namespace assetgen
