@@ -35,8 +35,15 @@ public:
     // The service of the interface T, or null.
     template <common::api::HasQualifiedName T>
     T* getRealization() const {
-        return getRealizationByName(T::QUALIFIED_NAME).template as<T>();
+        const platform::data::Value service = getRealizationByName(T::QUALIFIED_NAME);
+        T* typed = service.template as<T>();
+        if (!typed && service.isObject()) reportTypeMismatch(T::QUALIFIED_NAME);
+        return typed;
     }
+
+protected:
+    // A service registered under the key is not a reference of the key's own type.
+    static void reportTypeMismatch(std::string_view key);
 };
 
 }  // namespace core::app

@@ -1,0 +1,11 @@
+#pragma once
+#include "core/modules/ModuleError.h"
+
+namespace core::modules {
+
+class CyclicModuleDependencyError : public ModuleError {
+public:
+    using ModuleError::ModuleError;
+};
+
+}  // namespace core::modules
