@@ -156,6 +156,19 @@ TEST_F(HttpClientTest, RefusedConnectionIsAnIoError) {
     EXPECT_FALSE(r.error.message.empty());
 }
 
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched) {
+    for (const std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/", "not a url"}) {
+        Record r;
+        HttpRequest request;
+        request.url = url;
+        client.send(request, r.handlers());
+        EXPECT_TRUE(r.events.empty());
+        runUntilFinished(r);
+        EXPECT_EQ(r.events, (std::vector<std::string>{"error io"})) << url;
+        EXPECT_TRUE(r.response.body.empty());
+    }
+}
+
 TEST_F(HttpClientTest, AnswerHeldPastTheTimeOutIsAnErrorNotAHang) {
     Record r;
     HttpRequest request = get("/held");
