@@ -53,6 +53,7 @@ std::unique_ptr<GLWindow> GLWindow::open(const Config& config, std::string* erro
                                 {SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1, false}};
     std::string why;
     for (const Attempt& a : attempts) {
+        if (a.es && !config.allowES) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

@@ -20,6 +20,8 @@ public:
         bool resizable = true;
         bool hidden = false;
         bool vsync = true;
+        // False skips the ES attempt and asks for desktop GL 2.1 straight away.
+        bool allowES = true;
         std::string title = "Zintaro";
     };
 

@@ -21,6 +21,7 @@ TEST(GLWindow, ClearsToAKnownColourAndReadsItBackTopDown) {
     ASSERT_NE(window, nullptr) << error;
     EXPECT_FALSE(window->videoDriver().empty());
     EXPECT_FALSE(window->glRenderer().empty());
+    EXPECT_TRUE(window->isES());  // Mesa offers GL ES 2.0 (and newer) everywhere we run
 
     window->clear(1.0f, 0.0f, 0.0f, 1.0f);
     RgbaImage image = window->readPixels();
@@ -42,6 +43,20 @@ TEST(GLWindow, ClearsToAKnownColourAndReadsItBackTopDown) {
     ASSERT_TRUE(PngWriter::write(path.string(), image, &error)) << error;
     EXPECT_GT(std::filesystem::file_size(path), 0u);
     std::filesystem::remove(path);
+}
+
+TEST(GLWindow, TheDesktopGlFallbackClearsAndReadsBackToo) {
+    std::string error;
+    GLWindow::Config config;
+    config.width = 16;
+    config.height = 16;
+    config.hidden = true;
+    config.allowES = false;
+    auto window = GLWindow::open(config, &error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_FALSE(window->isES());
+    window->clear(0.0f, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(window->readPixels().at(8, 8), 0x00FF00FFu);
 }
 
 }  // namespace
