@@ -242,6 +242,15 @@ void Runtime::deactivate() {
     forEachClient([](IRuntimeClient& c) { c.onDeactivate(); });
 }
 
+void Runtime::size(int& width, int& height) const {
+    if (_window) {
+        _window->size(width, height);
+    } else {
+        width = _options.width;
+        height = _options.height;
+    }
+}
+
 void Runtime::resize(int width, int height) {
     if (_window) _window->resetViewport();
     forEachClient([&](IRuntimeClient& c) { c.onResize(width, height); });

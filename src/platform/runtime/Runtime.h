@@ -87,6 +87,9 @@ public:
     // Null when headless or before open().
     GLWindow* window() const { return _window.get(); }
     bool headless() const { return _options.headless; }
+    // The window's size in pixels (the size asked for when headless); later
+    // changes arrive through onResize.
+    void size(int& width, int& height) const;
 
 private:
     void forEachClient(const std::function<void(IRuntimeClient&)>& call);

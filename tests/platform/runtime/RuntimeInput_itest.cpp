@@ -108,6 +108,10 @@ TEST_F(WindowedRuntime, FocusResizeAndQuit) {
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     push(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 300, 400));
+    int w = 0, h = 0;
+    runtime->size(w, h);
+    EXPECT_EQ(w, 120);
+    EXPECT_EQ(h, 200);
     runtime->runFrame();
     EXPECT_EQ(client.calls, (Calls{"deactivate", "activate", "resize 300 400"}));
     EXPECT_FALSE(runtime->quitRequested());

@@ -111,6 +111,10 @@ TEST_F(HeadlessRuntime, SingleFingerAndFocusRules) {
     EXPECT_EQ(client.calls, (Calls{"touch hover 1 1", "touch began 2 2", "touch ended 2 2", "deactivate",
                                    "activate"}));
     EXPECT_FALSE(runtime->fingerDown());
+    int w = 0, h = 0;
+    runtime->size(w, h);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 740);
 }
 
 }  // namespace
