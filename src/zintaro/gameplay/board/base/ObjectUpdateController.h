@@ -1,0 +1,46 @@
+#pragma once
+#include <vector>
+
+#include "core/eventbus/IQovEventBus.h"
+
+namespace zintaro::gameplay::board::base {
+
+class BaseObject;
+class BaseObjectView;
+
+// The registry of ticked logic objects and rendered views of one level.
+// Objects join and leave through ObjectUpdateEvents on the bus. A pass walks
+// its list by position and reads the length at each step: an object added
+// during a pass is visited in it; removing the visited entry (or one before
+// it) shifts the later ones up, so the entry after it misses this pass.
+class ObjectUpdateController {
+public:
+    ObjectUpdateController() = default;
+    ~ObjectUpdateController();
+    ObjectUpdateController(const ObjectUpdateController&) = delete;
+    ObjectUpdateController& operator=(const ObjectUpdateController&) = delete;
+
+    void initilize(core::eventbus::IQovEventBus* bus);
+    void addObject(BaseObject* object);
+    void removeObject(BaseObject* object);
+    void addViewObject(BaseObjectView* view);
+    void removeViewObject(BaseObjectView* view);
+    void updateLogic(double dt);
+    void render(double alpha);
+    void dispose();
+
+    const std::vector<BaseObject*>& objects() const { return _objects; }
+    const std::vector<BaseObjectView*>& views() const { return _views; }
+
+private:
+    void onAddObject(platform::events::Event& e);
+    void onRemoveObject(platform::events::Event& e);
+    void onAddViewObject(platform::events::Event& e);
+    void onRemoveViewObject(platform::events::Event& e);
+
+    core::eventbus::IQovEventBus* _bus = nullptr;
+    std::vector<BaseObject*> _objects;
+    std::vector<BaseObjectView*> _views;
+};
+
+}  // namespace zintaro::gameplay::board::base

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/ModelKit.h"
+#include "zintaro/gameplay/board/base/BaseObject.h"
+#include "zintaro/gameplay/board/base/DelayTimer.h"
+#include "zintaro/gameplay/board/base/ObjectUpdateEvent.h"
+
+using namespace zintaro::gameplay::board::base;
+
+namespace {
+struct Probe : BaseObject {
+    std::string name;
+    std::vector<std::string>* log;
+    std::function<void()> onTick;
+    Probe(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
+    void updateLogic(double) override {
+        log->push_back(name);
+        if (onTick) onTick();
+    }
+};
+void send(testsupport::ModelKit& kit, std::string_view type, BaseObject* o) {
+    ObjectUpdateEvent e(type, o);
+    kit.bus.dispatchEvent(e);
+}
+}  // namespace
+
+TEST(UpdateLoop, Lintrp) {
+    EXPECT_DOUBLE_EQ(BaseObject::lintrp(10, 20, 0.5), 15);
+    EXPECT_DOUBLE_EQ(BaseObject::lintrp(10, 20, 1.7), 20);
+    EXPECT_DOUBLE_EQ(BaseObject::lintrp(10, 20, -3), 10);
+}
+
+TEST(UpdateLoop, RegistrySkipsTheEntryAfterARemoval) {
+    testsupport::ModelKit kit;
+    std::vector<std::string> log;
+    Probe a("A", &log), b("B", &log), c("C", &log);
+    for (Probe* p : {&a, &b, &c}) send(kit, ObjectUpdateEvent::AddObject, p);
+    send(kit, ObjectUpdateEvent::AddObject, &a);  // twice: still one entry
+    EXPECT_EQ(kit.registry.objects().size(), 3u);
+    a.onTick = [&] {
+        send(kit, ObjectUpdateEvent::RemoveObject, &a);
+        a.onTick = nullptr;
+    };
+    kit.tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "C"}));
+    log.clear();
+    kit.tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"B", "C"}));
+    send(kit, ObjectUpdateEvent::RemoveObject, &a);  // not registered: nothing changes
+    EXPECT_EQ(kit.registry.objects().size(), 2u);
+}
+
+TEST(UpdateLoop, ObjectAddedDuringAPassIsTickedInIt) {
+    testsupport::ModelKit kit;
+    std::vector<std::string> log;
+    Probe a("A", &log), late("late", &log);
+    send(kit, ObjectUpdateEvent::AddObject, &a);
+    a.onTick = [&] {
+        send(kit, ObjectUpdateEvent::AddObject, &late);
+        a.onTick = nullptr;
+    };
+    kit.tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "late"}));
+}
+
+TEST(UpdateLoop, DisposedRegistryHearsNothing) {
+    testsupport::ModelKit kit;
+    std::vector<std::string> log;
+    Probe a("A", &log);
+    kit.registry.dispose();
+    send(kit, ObjectUpdateEvent::AddObject, &a);
+    EXPECT_TRUE(kit.registry.objects().empty());
+}
+
+struct TimerCase {
+    double delay;
+    int firesOnTick;
+};
+class DelayTimerTicks : public ::testing::TestWithParam<TimerCase> {};
+
+TEST_P(DelayTimerTicks, FireOnTheTickTheirCountReachesTheDelay) {
+    testsupport::ModelKit kit;
+    int fired = 0, firedOn = -1;
+    DelayTimer timer(&kit.bus, GetParam().delay, [&] { ++fired; });
+    EXPECT_EQ(fired, 0);  // never at construction
+    for (int t = 1; t <= 60; ++t) {
+        kit.tick();
+        if (fired && firedOn < 0) firedOn = t;
+    }
+    EXPECT_EQ(firedOn, GetParam().firesOnTick);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(timer.isDone());
+    EXPECT_TRUE(kit.registry.objects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, DelayTimerTicks,
+                         ::testing::Values(TimerCase{300, 10}, TimerCase{1800, 55}, TimerCase{0, 1}, TimerCase{-5, 1},
+                                           TimerCase{33, 1}, TimerCase{34, 2}));
+
+TEST(UpdateLoop, TimerCreatedInsideATickCountsThatPass) {
+    testsupport::ModelKit kit;
+    std::vector<std::string> log;
+    Probe board("board", &log);
+    send(kit, ObjectUpdateEvent::AddObject, &board);
+    std::unique_ptr<DelayTimer> timer;
+    int firedInPass = -1, pass = 0;
+    board.onTick = [&] {
+        if (!timer) timer = std::make_unique<DelayTimer>(&kit.bus, 300, [&] { firedInPass = pass; });
+    };
+    for (pass = 0; pass < 12; ++pass) kit.tick();
+    // Created in pass 0; fires in the ninth pass after it.
+    EXPECT_EQ(firedInPass, 9);
+}
+
+TEST(UpdateLoop, TimerWaitsForStartAndCallbackMayMakeTimers) {
+    testsupport::ModelKit kit;
+    int second = 0;
+    std::unique_ptr<DelayTimer> next;
+    DelayTimer waiting(&kit.bus, 33, [&] { next = std::make_unique<DelayTimer>(&kit.bus, 33, [&] { ++second; }); }, false);
+    kit.tick(3);
+    EXPECT_FALSE(waiting.isDone());
+    waiting.start();
+    kit.tick();
+    EXPECT_TRUE(waiting.isDone());
+    // The new timer was appended behind the firing one, which then left the
+    // list: the shift makes the new one miss this pass.
+    EXPECT_EQ(second, 0);
+    kit.tick();
+    EXPECT_EQ(second, 1);
+}
