@@ -85,8 +85,11 @@ const std::vector<std::string> STRING_IDS = {
     "goal"};
 
 std::vector<std::uint8_t> readBytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::ifstream f(p, std::ios::binary | std::ios::ate);
+  std::vector<std::uint8_t> out(f ? static_cast<std::size_t>(f.tellg()) : 0);
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  return out;
 }
 
 std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {

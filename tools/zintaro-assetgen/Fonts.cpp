@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -47,7 +48,9 @@ FT_Library ftLibrary() {
 }  // namespace
 
 cairo_font_face_t* fontFace(const std::string& path) {
+  static std::mutex lock;
   static std::map<std::string, cairo_font_face_t*> cache;
+  const std::lock_guard<std::mutex> hold(lock);
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
   FT_Face ft;

@@ -16,9 +16,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -139,6 +141,10 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pixman picks SIMD compositing paths by CPU; the plain C paths give the
+  // same pixels on every machine.
+  setenv("PIXMAN_DISABLE",
+         "mmx sse2 ssse3 avx2 arm-simd arm-neon arm-iwmmxt mips-dspr2 vmx loongson-mmi rvv wasm-simd", 1);
   std::string out, strings, sheet;
   int sheetSet = 1;
   for (int i = 1; i < argc; ++i) {
@@ -159,21 +165,8 @@ int main(int argc, char** argv) {
       contactSheet(sheet, sheetSet, buildSet(sheetSet, chars));
       return 0;
     }
-    std::exception_ptr soundFailure;
-    std::thread sounds([&] {
-      try {
-        writeSounds(out);
-      } catch (...) {
-        soundFailure = std::current_exception();
-      }
-    });
-    struct Joiner {
-      std::thread& t;
-      ~Joiner() {
-        if (t.joinable()) t.join();
-      }
-    } joiner{sounds};
-    for (int scale = 1; scale <= 2; ++scale) {
+    // The sounds and the two texture sets are independent: make them side by side.
+    auto writeSet = [&](int scale) {
       const SetOutput set = buildSet(scale, chars);
       const std::string r = std::to_string(scale) + "x";
       const fs::path textures = fs::path(out) / "assets" / "textures" / r;
@@ -187,9 +180,23 @@ int main(int argc, char** argv) {
       writePowerupImages((textures / "powerups").string(), scale);
       writeBootImages((textures / "boot").string(), scale);
       if (!sheet.empty() && scale == sheetSet) contactSheet(sheet, scale, set);
+    };
+    std::vector<std::function<void()>> jobs = {[&] { writeSounds(out); }, [&] { writeSet(1); },
+                                               [&] { writeSet(2); }};
+    std::vector<std::exception_ptr> failures(jobs.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      threads.emplace_back([&, i] {
+        try {
+          jobs[i]();
+        } catch (...) {
+          failures[i] = std::current_exception();
+        }
+      });
     }
-    sounds.join();
-    if (soundFailure) std::rethrow_exception(soundFailure);
+    for (auto& t : threads) t.join();
+    for (const auto& f : failures)
+      if (f) std::rethrow_exception(f);
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("zintaro-assetgen: package assets written to %s in %.1f s\n", out.c_str(), secs);
