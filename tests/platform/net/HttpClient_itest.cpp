@@ -211,10 +211,12 @@ TEST_F(HttpClientTest, CancelledRequestsAndADroppedClientReportNothing) {
     Record cancelled, orphaned;
     client.cancel(client.send(get("/hello"), cancelled.handlers()));
     {
+        // The held answer cannot arrive before the client is dropped.
         HttpClient other(loop);
-        other.send(get("/hello"), orphaned.handlers());
+        other.send(get("/held"), orphaned.handlers());
         for (int i = 0; i < 3; ++i) loop.runTurn();
     }
+    release = true;
     Record after;
     client.send(get("/hello"), after.handlers());
     runUntilFinished(after);
