@@ -13,7 +13,7 @@ void writeContactSheet(const std::string& path, const std::vector<SheetSection>&
   const int labelH = 14, gap = 6;
   struct Placed {
     const NamedImage* img;
-    int x, y, box;
+    int x, y, box, width;
     std::string label;
   };
   std::vector<Placed> placed;
@@ -33,7 +33,7 @@ void writeContactSheet(const std::string& path, const std::vector<SheetSection>&
       }
       std::string label = img->name;
       if (s.glyphs) label = label.substr(label.rfind('_') + 1);
-      placed.push_back({img, x, y, box, label});
+      placed.push_back({img, x, y, box, cw, label});
       x += cw;
     }
     y += ch + 14;
@@ -53,7 +53,7 @@ void writeContactSheet(const std::string& path, const std::vector<SheetSection>&
   }
   cairo_set_font_size(cr, 9);
   for (const Placed& p : placed) {
-    const int cw = p.box + gap * 2 + (p.label.size() > 4 ? 20 : 0);
+    const int cw = p.width;
     cairo_rectangle(cr, p.x, p.y, cw - gap, p.box + 4);
     cairo_set_source_rgb(cr, 0.3, 0.36, 0.42);
     cairo_fill(cr);

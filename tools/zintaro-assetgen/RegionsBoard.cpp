@@ -37,13 +37,19 @@ void symbolPath(cairo_t* cr, int colour) {
     case 2:  // sun
       starPath(cr, c, c, 19, 13, 10);
       break;
-    case 3: {  // crescent moon
-      cairo_arc(cr, c, c, 17, 0, 2 * M_PI);
+    case 3: {  // crescent moon: the outer disc minus an offset disc
+      const double R = 18, r = 14, ox = 9, oy = -6;  // inner disc centre offset
+      const double d = std::hypot(ox, oy);
+      const double a = (R * R - r * r + d * d) / (2 * d);  // along the centre line
+      const double h = std::sqrt(R * R - a * a);
+      const double ux = ox / d, uy = oy / d;
+      const double px = c + a * ux, py = c + a * uy;
+      const double x1 = px - h * uy, y1 = py + h * ux, x2 = px + h * uy, y2 = py - h * ux;
+      const double a1 = std::atan2(y1 - c, x1 - c), a2 = std::atan2(y2 - c, x2 - c);
+      const double b1 = std::atan2(y1 - (c + oy), x1 - (c + ox)), b2 = std::atan2(y2 - (c + oy), x2 - (c + ox));
+      cairo_arc(cr, c, c, R, a1, a2 + (a2 < a1 ? 2 * M_PI : 0));
+      cairo_arc_negative(cr, c + ox, c + oy, r, b2, b1 - (b1 > b2 ? 2 * M_PI : 0));
       cairo_close_path(cr);
-      cairo_new_sub_path(cr);
-      cairo_arc_negative(cr, c + 8, c - 5, 13, 2 * M_PI, 0);
-      cairo_close_path(cr);
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
       break;
     }
     case 4:  // diamond
@@ -456,20 +462,20 @@ void paintPowerupIcon(cairo_t* cr, int bit) {
       });
       break;
     case 16: {  // colour clear: a rainbow orb
-      glow(cr, 32, 32, 20, {1, 1, 1}, 0.8);
+      glow(cr, 32, 32, 24, {1, 1, 1}, 0.8);
       static const unsigned ring[] = {0xFF3B3B, 0xFF9A1A, 0xFFE02A, 0x4FD84A, 0x2F8CF0, 0xA24BDB};
       for (int i = 0; i < 6; ++i) {
         cairo_move_to(cr, 32, 32);
-        cairo_arc(cr, 32, 32, 11, i * M_PI / 3, (i + 1) * M_PI / 3);
+        cairo_arc(cr, 32, 32, 15, i * M_PI / 3, (i + 1) * M_PI / 3);
         cairo_close_path(cr);
         setRgb(cr, hex(ring[i]));
         cairo_fill(cr);
       }
-      cairo_arc(cr, 32, 32, 11, 0, 2 * M_PI);
+      cairo_arc(cr, 32, 32, 15, 0, 2 * M_PI);
       setRgb(cr, outline);
       cairo_set_line_width(cr, 2);
       cairo_stroke(cr);
-      cairo_arc(cr, 29, 29, 4, 0, 2 * M_PI);
+      cairo_arc(cr, 27, 27, 5, 0, 2 * M_PI);
       cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
       cairo_fill(cr);
       break;
