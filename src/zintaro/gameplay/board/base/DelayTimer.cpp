@@ -4,7 +4,7 @@
 
 namespace zintaro::gameplay::board::base {
 
-DelayTimer::DelayTimer(core::eventbus::IQovEventBus* bus, double delay, std::function<void()> callback, bool startNow)
+DelayTimer::DelayTimer(::core::eventbus::IQovEventBus* bus, double delay, std::function<void()> callback, bool startNow)
     : _callback(std::move(callback)), _delay(delay), _bus(bus), _started(startNow) {
     if (_bus) {
         ObjectUpdateEvent e(ObjectUpdateEvent::AddObject, static_cast<BaseObject*>(this));

@@ -10,7 +10,7 @@ namespace zintaro::gameplay::board::base {
 // with the update registry at construction and leaves it when it fires.
 class DelayTimer : public BaseObject {
 public:
-    DelayTimer(core::eventbus::IQovEventBus* bus, double delay, std::function<void()> callback, bool startNow = true);
+    DelayTimer(::core::eventbus::IQovEventBus* bus, double delay, std::function<void()> callback, bool startNow = true);
     ~DelayTimer() override;
 
     void start() { _started = true; }
@@ -28,7 +28,7 @@ private:
     double _delay;
     double _elapsed = 0;
     bool _isDone = false;
-    core::eventbus::IQovEventBus* _bus;
+    ::core::eventbus::IQovEventBus* _bus;
     bool _started;
 };
 

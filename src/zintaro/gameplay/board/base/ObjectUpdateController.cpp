@@ -30,7 +30,7 @@ BaseObjectView* viewOf(platform::events::Event& e) {
 
 ObjectUpdateController::~ObjectUpdateController() { dispose(); }
 
-void ObjectUpdateController::initilize(core::eventbus::IQovEventBus* bus) {
+void ObjectUpdateController::initilize(::core::eventbus::IQovEventBus* bus) {
     _bus = bus;
     _bus->addEventListener(ObjectUpdateEvent::AddObject, this, &ObjectUpdateController::onAddObject);
     _bus->addEventListener(ObjectUpdateEvent::RemoveObject, this, &ObjectUpdateController::onRemoveObject);

@@ -20,7 +20,7 @@ public:
     ObjectUpdateController(const ObjectUpdateController&) = delete;
     ObjectUpdateController& operator=(const ObjectUpdateController&) = delete;
 
-    void initilize(core::eventbus::IQovEventBus* bus);
+    void initilize(::core::eventbus::IQovEventBus* bus);
     void addObject(BaseObject* object);
     void removeObject(BaseObject* object);
     void addViewObject(BaseObjectView* view);
@@ -38,7 +38,7 @@ private:
     void onAddViewObject(platform::events::Event& e);
     void onRemoveViewObject(platform::events::Event& e);
 
-    core::eventbus::IQovEventBus* _bus = nullptr;
+    ::core::eventbus::IQovEventBus* _bus = nullptr;
     std::vector<BaseObject*> _objects;
     std::vector<BaseObjectView*> _views;
 };

@@ -18,9 +18,9 @@ public:
 
     static inline int32_t unicIdCounter = 0;
 
-    core::fsm::IFSM* fsm() const { return _fsm.get(); }
-    core::eventbus::IQovEventBus* eventBus() const { return _eventBus; }
-    void setEventBus(core::eventbus::IQovEventBus* bus) { _eventBus = bus; }
+    ::core::fsm::IFSM* fsm() const { return _fsm.get(); }
+    ::core::eventbus::IQovEventBus* eventBus() const { return _eventBus; }
+    void setEventBus(::core::eventbus::IQovEventBus* bus) { _eventBus = bus; }
     double x() const { return _x; }
     double y() const { return _y; }
     void setX(double x) { _x = x; }
@@ -38,8 +38,8 @@ protected:
     void sendRegistryEvent(std::string_view type);
 
     bool _destroyed = false;
-    std::shared_ptr<core::fsm::IFSM> _fsm;
-    core::eventbus::IQovEventBus* _eventBus = nullptr;
+    std::shared_ptr<::core::fsm::IFSM> _fsm;
+    ::core::eventbus::IQovEventBus* _eventBus = nullptr;
     double _x = 0;
     double _y = 0;
     int32_t _tileDiameter = 0;

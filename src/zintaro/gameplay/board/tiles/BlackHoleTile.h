@@ -30,7 +30,7 @@ private:
 
     int32_t _currentState = BlackHoleState::INVISIBLE_STATE;
     std::vector<std::weak_ptr<Tile>> _stolenCandidates;
-    core::eventbus::IQovEventBus* _listeningBus = nullptr;
+    ::core::eventbus::IQovEventBus* _listeningBus = nullptr;
 };
 
 }  // namespace zintaro::gameplay::board::tiles

@@ -30,7 +30,7 @@ public:
     Tile();
     ~Tile() override;
 
-    core::fsm::IFSMFactory* factoryRealization = nullptr;
+    ::core::fsm::IFSMFactory* factoryRealization = nullptr;
 
     virtual void initialize(int32_t col, int32_t row, double diameter);
     void updateLogic(double dt) override;

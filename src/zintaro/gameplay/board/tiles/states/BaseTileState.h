@@ -11,7 +11,7 @@ class Tile;
 namespace zintaro::gameplay::board::tiles::states {
 
 // The base of the tile's states; the owning tile comes with the state's data.
-class BaseTileState : public core::fsm::State, public ITileState {
+class BaseTileState : public ::core::fsm::State, public ITileState {
 public:
     BaseTileState(std::string name, platform::data::Value data = {});
     void enter() override;

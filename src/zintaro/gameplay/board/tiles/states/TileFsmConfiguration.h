@@ -8,7 +8,7 @@ class Tile;
 namespace zintaro::gameplay::board::tiles::states {
 
 // The "tile" machine: quiet and moving, quiet first, a transition each way.
-class TileFsmConfiguration : public core::fsm::BaseFSMConfiguration {
+class TileFsmConfiguration : public ::core::fsm::BaseFSMConfiguration {
 public:
     explicit TileFsmConfiguration(Tile* tile);
 };
