@@ -1,0 +1,193 @@
+#include "platform/scene/DisplayObject.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/scene/DisplayObjectContainer.h"
+#include "platform/scene/Stage.h"
+#include "platform/tween/Juggler.h"
+#include "platform/tween/TweenTarget.h"
+
+namespace platform::scene {
+
+DisplayObject::DisplayObject() = default;
+
+DisplayObject::~DisplayObject() {
+    // Nothing may run on an object that is gone, disposed or not.
+    tween::Juggler::targetDisposed(dynamic_cast<const void*>(static_cast<const EventDispatcher*>(this)));
+}
+
+void DisplayObject::setX(float v) { _x = v; }
+void DisplayObject::setY(float v) { _y = v; }
+void DisplayObject::setPosition(float x, float y) {
+    _x = x;
+    _y = y;
+}
+void DisplayObject::setPivotX(float v) { _pivotX = v; }
+void DisplayObject::setPivotY(float v) { _pivotY = v; }
+void DisplayObject::alignPivotToCentre() {
+    Rectangle b = getBounds(this);
+    _pivotX = b.x + b.width / 2;
+    _pivotY = b.y + b.height / 2;
+}
+void DisplayObject::setScaleX(float v) { _scaleX = v; }
+void DisplayObject::setScaleY(float v) { _scaleY = v; }
+void DisplayObject::setScale(float v) { _scaleX = _scaleY = v; }
+void DisplayObject::setRotation(float r) {
+    const float pi = std::numbers::pi_v<float>;
+    while (r < -pi) r += 2 * pi;
+    while (r > pi) r -= 2 * pi;
+    _rotation = r;
+}
+void DisplayObject::setAlpha(float v) { _alpha = v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+float DisplayObject::width() const { return getBounds(_parent).width; }
+float DisplayObject::height() const { return getBounds(_parent).height; }
+
+void DisplayObject::setWidth(float v) {
+    if (_scaleX == 0) _scaleX = 1;
+    float w = width();
+    if (w != 0) _scaleX *= v / w;
+}
+
+void DisplayObject::setHeight(float v) {
+    if (_scaleY == 0) _scaleY = 1;
+    float h = height();
+    if (h != 0) _scaleY *= v / h;
+}
+
+const DisplayObject* DisplayObject::base() const {
+    const DisplayObject* o = this;
+    while (o->_parent) o = o->_parent;
+    return o;
+}
+
+DisplayObject* DisplayObject::base() {
+    DisplayObject* o = this;
+    while (o->_parent) o = o->_parent;
+    return o;
+}
+
+Stage* DisplayObject::stage() const { return dynamic_cast<Stage*>(const_cast<DisplayObject*>(base())); }
+
+Matrix DisplayObject::transformationMatrix() const {
+    Matrix m;
+    float c = 1, s = 0;
+    if (_rotation != 0) {
+        c = std::cos(_rotation);
+        s = std::sin(_rotation);
+    }
+    m.a = c * _scaleX;
+    m.b = s * _scaleX;
+    m.c = -s * _scaleY;
+    m.d = c * _scaleY;
+    m.tx = _x - _pivotX * m.a - _pivotY * m.c;
+    m.ty = _y - _pivotX * m.b - _pivotY * m.d;
+    return m;
+}
+
+Matrix DisplayObject::getTransformationMatrix(const DisplayObject* target) const {
+    if (target == this) return {};
+    if (target && target == _parent) return transformationMatrix();
+    // Up to the nearest common ancestor (null: the roots).
+    std::vector<const DisplayObject*> mine;
+    for (const DisplayObject* o = this; o; o = o->_parent) mine.push_back(o);
+    const DisplayObject* common = nullptr;
+    for (const DisplayObject* o = target; o && !common; o = o->_parent)
+        for (const DisplayObject* m : mine)
+            if (m == o) {
+                common = o;
+                break;
+            }
+    Matrix up;
+    for (const DisplayObject* o = this; o != common; o = o->_parent) up = up.then(o->transformationMatrix());
+    if (target == common) return up;
+    Matrix targetUp;
+    for (const DisplayObject* o = target; o != common; o = o->_parent)
+        targetUp = targetUp.then(o->transformationMatrix());
+    return up.then(targetUp.inverted());
+}
+
+Rectangle DisplayObject::boundsOfLocalRect(const Rectangle& local, const DisplayObject* targetSpace) const {
+    if (targetSpace == this) return local;
+    return getTransformationMatrix(targetSpace).transformBounds(local);
+}
+
+Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+    return boundsOfLocalRect({0, 0, 0, 0}, targetSpace);
+}
+
+Point DisplayObject::localToGlobal(Point local) const { return getTransformationMatrix(nullptr).transform(local); }
+Point DisplayObject::globalToLocal(Point global) const {
+    return getTransformationMatrix(nullptr).inverted().transform(global);
+}
+
+DisplayObject* DisplayObject::hitTest(Point local, bool forTouch) {
+    if (_disposed) return nullptr;
+    if (forTouch && (!_visible || !_touchable)) return nullptr;
+    return getBounds(this).contains(local) ? this : nullptr;
+}
+
+bool DisplayObject::hasVisibleArea() const {
+    return !_disposed && _visible && _alpha > 0 && _scaleX != 0 && _scaleY != 0;
+}
+
+void DisplayObject::removeFromParent(bool dispose) {
+    auto self = shared();
+    if (_parent) _parent->removeChild(this, dispose);
+    else if (dispose) this->dispose();
+}
+
+void DisplayObject::dispose() {
+    if (_disposed) return;
+    _disposed = true;
+    removeEventListeners();
+    tween::Juggler::targetDisposed(tween::TweenTarget::identityOf(this));
+}
+
+events::EventDispatcher* DisplayObject::bubbleParent() const { return _parent; }
+
+void DisplayObject::dispatchEvent(events::Event& event) {
+    // Keep the whole bubble chain alive: a listener may remove and drop any of it.
+    std::vector<std::shared_ptr<DisplayObject>> keep;
+    for (DisplayObject* o = this; o; o = o->_parent) {
+        if (auto s = o->shared()) keep.push_back(std::move(s));
+        if (!event.bubbles()) break;
+    }
+    events::EventDispatcher::dispatchEvent(event);
+}
+
+bool DisplayObject::tweenGet(std::string_view n, double& v) const {
+    if (n == "x") v = _x;
+    else if (n == "y") v = _y;
+    else if (n == "pivotX") v = _pivotX;
+    else if (n == "pivotY") v = _pivotY;
+    else if (n == "scaleX" || n == "scale") v = _scaleX;
+    else if (n == "scaleY") v = _scaleY;
+    else if (n == "rotation") v = _rotation;
+    else if (n == "alpha") v = _alpha;
+    else if (n == "width") v = width();
+    else if (n == "height") v = height();
+    else return false;
+    return true;
+}
+
+bool DisplayObject::tweenSet(std::string_view n, double value) {
+    float v = float(value);
+    if (n == "x") setX(v);
+    else if (n == "y") setY(v);
+    else if (n == "pivotX") setPivotX(v);
+    else if (n == "pivotY") setPivotY(v);
+    else if (n == "scaleX") setScaleX(v);
+    else if (n == "scaleY") setScaleY(v);
+    else if (n == "scale") setScale(v);
+    else if (n == "rotation") _rotation = v;  // unwrapped while tweening
+    else if (n == "alpha") setAlpha(v);
+    else if (n == "width") setWidth(v);
+    else if (n == "height") setHeight(v);
+    else return false;
+    return true;
+}
+
+}  // namespace platform::scene

@@ -1,0 +1,130 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/events/EventDispatcher.h"
+#include "platform/render/BlendMode.h"
+#include "platform/scene/Matrix.h"
+#include "platform/scene/Point.h"
+#include "platform/scene/Rectangle.h"
+#include "platform/tween/ITweenable.h"
+
+namespace platform::render {
+class Painter;
+}
+
+namespace platform::scene {
+
+class DisplayObjectContainer;
+class Stage;
+
+// A node of the display tree. Display objects are shared (std::shared_ptr);
+// a container holds its children, and an object disposed inside its own
+// dispatch lives on until the dispatch is over. Numeric properties can be
+// tweened by name: x, y, pivotX, pivotY, scaleX, scaleY, scale, rotation,
+// alpha, width, height.
+class DisplayObject : public events::EventDispatcher,
+                      public tween::ITweenable,
+                      public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    float x() const { return _x; }
+    void setX(float v);
+    float y() const { return _y; }
+    void setY(float v);
+    void setPosition(float x, float y);
+    float pivotX() const { return _pivotX; }
+    void setPivotX(float v);
+    float pivotY() const { return _pivotY; }
+    void setPivotY(float v);
+    void alignPivotToCentre();
+    float scaleX() const { return _scaleX; }
+    void setScaleX(float v);
+    float scaleY() const { return _scaleY; }
+    void setScaleY(float v);
+    // Uniform scale: reads scaleX, writes both.
+    float scale() const { return _scaleX; }
+    void setScale(float v);
+    // Radians, kept in [-pi, pi].
+    float rotation() const { return _rotation; }
+    void setRotation(float radians);
+    float alpha() const { return _alpha; }
+    void setAlpha(float v);
+    bool visible() const { return _visible; }
+    void setVisible(bool v) { _visible = v; }
+    bool touchable() const { return _touchable; }
+    void setTouchable(bool v) { _touchable = v; }
+    const std::string& name() const { return _name; }
+    void setName(std::string_view n) { _name = n; }
+    render::BlendMode blendMode() const { return _blendMode; }
+    void setBlendMode(render::BlendMode m) { _blendMode = m; }
+    // Whether the system pointer shows a hand over this object.
+    bool useHandCursor() const { return _useHandCursor; }
+    void setUseHandCursor(bool v) { _useHandCursor = v; }
+
+    // Size of the bounds in the parent's space; the setters scale to reach it.
+    float width() const;
+    void setWidth(float v);
+    float height() const;
+    void setHeight(float v);
+
+    DisplayObjectContainer* parent() const { return _parent; }
+    // The topmost ancestor, and the stage when the object is on one.
+    const DisplayObject* base() const;
+    DisplayObject* base();
+    Stage* stage() const;
+    bool isOnStage() const { return stage() != nullptr; }
+
+    // Local to parent.
+    Matrix transformationMatrix() const;
+    // From local space to `targetSpace` (null: the root's space, i.e. the stage).
+    Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
+    // Bounds in `targetSpace` (null: the root's space).
+    virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
+    Point localToGlobal(Point local) const;
+    Point globalToLocal(Point global) const;
+    // The object under a local point, or null. With `forTouch`, invisible and
+    // untouchable objects (and everything inside them) are passed over.
+    virtual DisplayObject* hitTest(Point local, bool forTouch = false);
+
+    // Whether anything of it would show.
+    bool hasVisibleArea() const;
+    // Draws the object; the painter's state is already this object's.
+    // Objects that draw their own mesh override it (call
+    // painter.finishQuadBatch() before drawing).
+    virtual void render(render::Painter& painter) { (void)painter; }
+
+    void removeFromParent(bool dispose = false);
+    // Releases listeners, tweens and delayed calls (and children); idempotent.
+    virtual void dispose();
+    bool isDisposed() const { return _disposed; }
+
+    // The shared handle of this object (null when it is not shared).
+    std::shared_ptr<DisplayObject> shared() { return weak_from_this().lock(); }
+
+    void dispatchEvent(events::Event& event) override;
+
+    bool tweenGet(std::string_view name, double& value) const override;
+    bool tweenSet(std::string_view name, double value) override;
+
+protected:
+    events::EventDispatcher* bubbleParent() const override;
+    // A local rectangle drawn by the object (bounds helper for leaves).
+    Rectangle boundsOfLocalRect(const Rectangle& local, const DisplayObject* targetSpace) const;
+
+private:
+    friend class DisplayObjectContainer;
+    void setParent(DisplayObjectContainer* p) { _parent = p; }
+
+    float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0;
+    float _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
+    bool _visible = true, _touchable = true, _useHandCursor = false, _disposed = false;
+    std::string _name;
+    render::BlendMode _blendMode = render::BlendMode::Auto;
+    DisplayObjectContainer* _parent = nullptr;
+};
+
+}  // namespace platform::scene

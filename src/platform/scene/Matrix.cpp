@@ -1,0 +1,44 @@
+#include "platform/scene/Matrix.h"
+
+#include <algorithm>
+
+namespace platform::scene {
+
+Matrix Matrix::then(const Matrix& m) const {
+    Matrix r;
+    r.a = a * m.a + b * m.c;
+    r.b = a * m.b + b * m.d;
+    r.c = c * m.a + d * m.c;
+    r.d = c * m.b + d * m.d;
+    r.tx = tx * m.a + ty * m.c + m.tx;
+    r.ty = tx * m.b + ty * m.d + m.ty;
+    return r;
+}
+
+Matrix Matrix::inverted() const {
+    float det = a * d - b * c;
+    if (det == 0) return {0, 0, 0, 0, -tx, -ty};
+    Matrix r;
+    r.a = d / det;
+    r.b = -b / det;
+    r.c = -c / det;
+    r.d = a / det;
+    r.tx = (c * ty - d * tx) / det;
+    r.ty = (b * tx - a * ty) / det;
+    return r;
+}
+
+Rectangle Matrix::transformBounds(const Rectangle& rc) const {
+    Point p[4] = {transform(rc.x, rc.y), transform(rc.right(), rc.y), transform(rc.x, rc.bottom()),
+                  transform(rc.right(), rc.bottom())};
+    float l = p[0].x, r = p[0].x, t = p[0].y, btm = p[0].y;
+    for (const auto& q : p) {
+        l = std::min(l, q.x);
+        r = std::max(r, q.x);
+        t = std::min(t, q.y);
+        btm = std::max(btm, q.y);
+    }
+    return {l, t, r - l, btm - t};
+}
+
+}  // namespace platform::scene

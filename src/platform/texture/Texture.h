@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/scene/Rectangle.h"
+
+namespace platform::texture {
+
+class ConcreteTexture;
+
+// A picture the scene can draw: a whole base texture or a region of one.
+// Sizes are in points (pixels divided by the scale).
+class Texture : public std::enable_shared_from_this<Texture> {
+public:
+    virtual ~Texture() = default;
+
+    virtual float width() const = 0;
+    virtual float height() const = 0;
+    virtual float scale() const = 0;
+    // The base texture that holds the pixels.
+    virtual ConcreteTexture* root() const = 0;
+    // The frame of a trimmed region: where its pixels sit inside the untrimmed
+    // picture (x and y are minus the trimmed offset), in points.
+    virtual std::optional<scene::Rectangle> frame() const { return std::nullopt; }
+    // Maps (u, v) in [0, 1] over this texture to the base texture's coordinates.
+    virtual void adjustTexCoords(float& u, float& v) const = 0;
+    virtual void dispose() = 0;
+
+    // The size shown: the frame's size when trimmed, else the texture's.
+    float frameWidth() const { return frame() ? frame()->width : width(); }
+    float frameHeight() const { return frame() ? frame()->height : height(); }
+    int nativeWidth() const;
+    int nativeHeight() const;
+    bool premultipliedAlpha() const;
+    bool mipMapping() const;
+    const std::string& format() const;
+};
+
+}  // namespace platform::texture

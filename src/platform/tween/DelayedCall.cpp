@@ -1,0 +1,15 @@
+#include "platform/tween/DelayedCall.h"
+
+namespace platform::tween {
+
+void DelayedCall::advanceTime(double seconds) {
+    if (_done) return;
+    _remaining -= seconds;
+    if (_remaining > 1e-9) return;
+    _done = true;
+    auto fn = std::move(_fn);
+    _fn = nullptr;
+    if (fn) fn();
+}
+
+}  // namespace platform::tween

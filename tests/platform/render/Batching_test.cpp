@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TestScenes.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Quad.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/Stage.h"
+
+namespace platform::render {
+namespace {
+
+using scene::Image;
+
+class Batching : public ::testing::Test {
+protected:
+    std::unique_ptr<Renderer> renderer = Renderer::createHeadless();
+    scene::Stage stage{480, 740};
+    std::shared_ptr<scene::Sprite> box = std::make_shared<scene::Sprite>();
+    void SetUp() override { stage.addChild(box); }
+    const RenderStats& draw() {
+        renderer->renderStage(stage);
+        return renderer->frameStats();
+    }
+};
+
+TEST_F(Batching, TwoHundredImagesOfOneAtlasAreOneDrawCall) {
+    auto atlas = testscenes::makeAtlas();
+    const char* names[4] = {"red", "green", "blue", "gradient"};
+    for (int i = 0; i < 200; ++i) {
+        auto img = std::make_shared<Image>(atlas->getTexture(names[i % 4]));
+        img->setPosition(float(i % 20) * 20, float(i / 20) * 20);
+        img->setRotation(float(i) * 0.1f);
+        img->setAlpha(0.5f + float(i % 2) * 0.5f);
+        box->addChild(img);
+    }
+    const auto& s = draw();
+    EXPECT_EQ(s.drawCalls, 1);
+    EXPECT_EQ(s.quads, 200);
+}
+
+TEST_F(Batching, InterleavedTexturesBlendModesAndProgramsBreakTheRun) {
+    auto one = testscenes::makeAtlas(), two = testscenes::makeAtlas(0x00FFFFFF);
+    for (int i = 0; i < 200; ++i) box->addChild(std::make_shared<Image>((i % 2 ? one : two)->getTexture("red")));
+    EXPECT_EQ(draw().drawCalls, 200);
+
+    box->removeChildren(0, -1, true);
+    for (int i = 0; i < 10; ++i) box->addChild(std::make_shared<Image>(one->getTexture("red")));
+    box->getChildAt(5)->setBlendMode(BlendMode::Add);  // normal, add, normal
+    EXPECT_EQ(draw().drawCalls, 3);
+    box->getChildAt(5)->setBlendMode(BlendMode::Auto);
+    box->addChild(std::make_shared<scene::Quad>(10, 10, 0xFF0000));  // another program
+    EXPECT_EQ(draw().drawCalls, 2);
+    auto smooth = std::make_shared<Image>(one->getTexture("red"));
+    smooth->setSmoothing(TextureSmoothing::None);
+    box->addChildAt(smooth, 3);
+    EXPECT_EQ(draw().drawCalls, 4);
+}
+
+TEST_F(Batching, ClipsAndCustomMeshesFinishThePendingRun) {
+    auto atlas = testscenes::makeAtlas();
+    auto clipped = std::make_shared<scene::Sprite>();
+    clipped->setClipRect(scene::Rectangle{0, 0, 10, 10});
+    clipped->addChild(std::make_shared<Image>(atlas->getTexture("red")));
+    box->addChild(std::make_shared<Image>(atlas->getTexture("red")));
+    box->addChild(clipped);
+    box->addChild(std::make_shared<Image>(atlas->getTexture("red")));
+    EXPECT_EQ(draw().drawCalls, 3);
+    box->addChild(std::make_shared<testscenes::Triangle>(10, 1, 0, 0));
+    box->addChild(std::make_shared<Image>(atlas->getTexture("red")));
+    const auto& s = draw();
+    EXPECT_EQ(s.drawCalls, 5);
+    EXPECT_EQ(s.quads, 4);
+}
+
+TEST_F(Batching, HiddenAndDisposedObjectsAreNotDrawn) {
+    auto atlas = testscenes::makeAtlas();
+    auto a = std::make_shared<Image>(atlas->getTexture("red"));
+    auto b = std::make_shared<Image>(atlas->getTexture("red"));
+    auto c = std::make_shared<Image>(atlas->getTexture("red"));
+    box->addChild(a);
+    box->addChild(b);
+    box->addChild(c);
+    a->setVisible(false);
+    b->setAlpha(0);
+    EXPECT_EQ(draw().quads, 1);
+    atlas->dispose();  // the images stay, their texture is gone
+    EXPECT_EQ(draw().drawCalls, 0);
+}
+
+}  // namespace
+}  // namespace platform::render
