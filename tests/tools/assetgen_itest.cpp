@@ -293,6 +293,17 @@ TEST(PackageAssets, EveryManifestRegionExistsInBothTextureSets) {
         EXPECT_EQ(regions.at(f).w, regions.at(frames.front()).w) << f;
       }
     }
+    // particle pictures: a non-digit prefix and a number without leading zeros
+    int particles = 0;
+    for (const auto& [n, r] : regions) {
+      if (n.rfind("particle", 0) != 0) continue;
+      ++particles;
+      const std::size_t digits = n.find_first_of("0123456789");
+      EXPECT_TRUE(digits != std::string::npos && n[digits] != '0' &&
+                  n.find_first_not_of("0123456789", digits) == std::string::npos)
+          << n;
+    }
+    EXPECT_GT(particles, 0);
   }
 }
 

@@ -83,6 +83,15 @@ void bevel(cairo_t* cr, const PathFn& path, double width, double lightAlpha, dou
   cairo_restore(cr);
 }
 
+void doubleStroke(cairo_t* cr, double outerWidth, Rgb outer, double innerWidth, Rgb inner) {
+  cairo_set_line_width(cr, outerWidth);
+  setRgb(cr, outer);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, innerWidth);
+  setRgb(cr, inner);
+  cairo_stroke(cr);
+}
+
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::fmin(r, std::fmin(w, h) / 2);
   cairo_new_sub_path(cr);

@@ -35,6 +35,10 @@ void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double sp
 // offset down-right inside its clip, which reads as a bevel.
 void bevel(cairo_t* cr, const PathFn& path, double width, double lightAlpha, double darkAlpha);
 
+// Strokes the current path twice: a wide dark line under a narrower light one
+// (iron bars, links, rims). Clears the path.
+void doubleStroke(cairo_t* cr, double outerWidth, Rgb outer, double innerWidth, Rgb inner);
+
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation = 0);
 void heartPath(cairo_t* cr, double cx, double cy, double size);

@@ -30,6 +30,8 @@ void addBoardRegions(std::vector<RegionDef>& out);
 void addHudRegions(std::vector<RegionDef>& out);
 void addScreenRegions(std::vector<RegionDef>& out);
 void addEffectRegions(std::vector<RegionDef>& out);
+// Particle pictures: a non-digit prefix and a variant number from 1.
+void addParticleRegions(std::vector<RegionDef>& out);
 void addBackgroundRegions(std::vector<RegionDef>& out);
 
 // Draws the temple backdrop (the title/level background and the boot screen).

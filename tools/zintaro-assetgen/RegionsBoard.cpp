@@ -145,12 +145,7 @@ void paintCage(cairo_t* cr) {
     cairo_stroke(cr);
   }
   roundRect(cr, 3, 3, 58, 58, 10);
-  cairo_set_line_width(cr, 4);
-  setRgb(cr, hex(0x3B4048));
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 1.5);
-  setRgb(cr, hex(0xB8BEC8));
-  cairo_stroke(cr);
+  doubleStroke(cr, 4, hex(0x3B4048), 1.5, hex(0xB8BEC8));
   for (int i = 0; i < 4; ++i) {
     for (double y : {18.0, 46.0}) {
       cairo_arc(cr, 11 + i * 14, y, 2.6, 0, 2 * M_PI);

@@ -215,6 +215,92 @@ void addEffectRegions(std::vector<RegionDef>& out) {
   }
 }
 
+namespace {
+
+// Particle pictures. Emitters tint them with their start/finish colours, so
+// most are light; each kind has a few variants numbered from 1 (no leading
+// zeros), which an emitter picks as animation frames.
+void shard(cairo_t* cr, int v, Rgb c, double size) {
+  Noise n(nameSeed("shard") + v);
+  const double k = size / 24.0;
+  cairo_scale(cr, k, k);
+  cairo_new_path(cr);
+  const int corners = 4 + v % 3;
+  for (int i = 0; i < corners; ++i) {
+    const double a = i * 2 * M_PI / corners + n.next() * 0.6;
+    const double r = 6 + n.next() * 5;
+    cairo_line_to(cr, 12 + r * std::cos(a), 12 + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+  fillLinear(cr, 4, 4, 20, 20, {{0, lighten(c, 0.6)}, {0.5, c}, {1, darken(c, 0.3)}}, true);
+  setRgb(cr, darken(c, 0.5), 0.8);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+void leaf(cairo_t* cr, int v) {
+  cairo_translate(cr, 12, 12);
+  cairo_rotate(cr, v * 1.3);
+  cairo_move_to(cr, -10, 0);
+  cairo_curve_to(cr, -5, -7, 5, -7, 10, 0);
+  cairo_curve_to(cr, 5, 7, -5, 7, -10, 0);
+  fillLinear(cr, 0, -7, 0, 7, {{0, v % 2 ? hex(0xB6F07A) : hex(0x8BE04A)}, {1, hex(0x2E7A1E)}}, true);
+  setRgb(cr, hex(0x1A4A10));
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+  cairo_move_to(cr, -9, 0);
+  cairo_line_to(cr, 9, 0);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.4);
+  cairo_stroke(cr);
+}
+
+void chainLink(cairo_t* cr, int v) {
+  cairo_translate(cr, 12, 12);
+  cairo_rotate(cr, v * 0.9);
+  cairo_save(cr);
+  cairo_scale(cr, 1, 0.6);
+  cairo_arc(cr, 0, 0, 8, 0, 2 * M_PI);
+  cairo_restore(cr);
+  doubleStroke(cr, 3.5, hex(0x3B4048), 2, hex(0xC8CED8));
+}
+
+void twinkle(cairo_t* cr, int v, int n) {
+  const double s = 0.4 + 0.6 * std::sin(M_PI * v / (n + 1));
+  glow(cr, 12, 12, 11 * s, {1, 1, 1}, 0.9);
+  starPath(cr, 12, 12, 11 * s, 1.6, 4);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+void addParticleRegions(std::vector<RegionDef>& out) {
+  auto add = [&](const std::string& prefix, int count, int size, std::function<void(cairo_t*, int)> paint) {
+    for (int v = 1; v <= count; ++v)
+      out.push_back({prefix + std::to_string(v), size, size, [paint, v](cairo_t* cr) { paint(cr, v); }});
+  };
+  add("particleShard", 4, 24, [](cairo_t* cr, int v) { shard(cr, v, hex(0xF4F0E8), 24); });
+  add("particleStone", 4, 24, [](cairo_t* cr, int v) { shard(cr, v + 10, hex(0xA89C86), 24); });
+  add("particleGlyph", 3, 24, [](cairo_t* cr, int v) { shard(cr, v + 20, hex(0x6FB7A8), 24); });
+  add("particleGem", 3, 24, [](cairo_t* cr, int v) { shard(cr, v + 30, hex(0xD8F6FF), 24); });
+  add("particleWood", 3, 24, [](cairo_t* cr, int v) { shard(cr, v + 40, hex(0xB8733A), 24); });
+  add("particleLeaf", 4, 24, [](cairo_t* cr, int v) { leaf(cr, v); });
+  add("particleChain", 3, 24, [](cairo_t* cr, int v) { chainLink(cr, v); });
+  add("particleSparkle", 6, 24, [](cairo_t* cr, int v) { twinkle(cr, v, 6); });
+  add("particleStar", 1, 32, [](cairo_t* cr, int) {
+    starPath(cr, 16, 16.5, 14, 6.5, 5);
+    fillLinear(cr, 0, 2, 0, 30, {{0, hex(0xFFFFFF)}, {1, hex(0xE8E8E8)}}, true);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  });
+  add("particleGlow", 1, 32, [](cairo_t* cr, int) { glow(cr, 16, 16, 16, {1, 1, 1}, 1); });
+  add("particleDot", 1, 12, [](cairo_t* cr, int) {
+    cairo_arc(cr, 6, 6, 5, 0, 2 * M_PI);
+    fillRadial(cr, 5, 5, 0, 6, {{0, {1, 1, 1}}, {1, hex(0xD8D8D8)}});
+  });
+}
+
 void paintTempleBackdrop(cairo_t* cr, double w, double h) {
   // sky through the canopy
   cairo_rectangle(cr, 0, 0, w, h);

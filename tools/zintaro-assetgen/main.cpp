@@ -93,6 +93,7 @@ SetOutput buildSet(int scale, const std::set<char32_t>& chars) {
   addHudRegions(gameDefs);
   addScreenRegions(gameDefs);
   addEffectRegions(gameDefs);
+  addParticleRegions(gameDefs);
   addBackgroundRegions(bgDefs);
   SetOutput out;
   std::vector<RenderedGlyph> glyphs;
