@@ -2,6 +2,8 @@
 // context, with the global game data and the save trigger on top of them.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/app/ApplicationContext.h"
 #include "core/crypto/EncryptionModule.h"
 #include "core/eventbus/EventBusModule.h"
@@ -9,6 +11,7 @@
 #include "core/storage/StorageModule.h"
 #include "platform/crypto/Base64.h"
 #include "platform/log/Log.h"
+#include "support/RecordingSoundManager.h"
 #include "support/TempDir.h"
 #include "zintaro/app/StorageManager.h"
 #include "zintaro/game/settings/DataAccessor.h"
@@ -16,6 +19,22 @@
 using namespace core;
 using platform::data::Value;
 using zintaro::game::settings::DataAccessor;
+
+namespace {
+// The services the configurator registers itself (here: the sound manager).
+class Provider : public app::IRealizationProvider {
+public:
+    Value getRealizationByName(std::string_view name) const override {
+        auto it = _items.find(std::string(name));
+        return it == _items.end() ? Value() : it->second;
+    }
+    void addRealizationByName(std::string_view name, Value object) override { _items[std::string(name)] = std::move(object); }
+    void clear() override { _items.clear(); }
+
+private:
+    std::map<std::string, Value> _items;
+};
+}  // namespace
 
 TEST(PersistenceModules, StartInTheFirstLayerAndServeTheirInterfaces) {
     testsupport::TempDir dir;
@@ -47,9 +66,14 @@ TEST(PersistenceModules, StartInTheFirstLayerAndServeTheirInterfaces) {
     EXPECT_EQ(encryption->decrypt(encryption->encrypt("Zintaro ✓")), "Zintaro ✓");
     EXPECT_TRUE(ctx.getModule("StorageModule")->getRealization("other").isNull());
 
+    testsupport::RecordingSoundManager sound;
+    Provider provider;
+    provider.addRealization<sounds::ISoundManager>(&sound);
+    ctx.setRealizationProvider(&provider);
     DataAccessor::resetInstance();
     DataAccessor& data = DataAccessor::instance();
     data.initialize(ctx);
+    EXPECT_EQ(sound.typeVolumes, (std::vector<std::pair<int, double>>{{1, 1.0}, {0, 1.0}}));
     zintaro::app::StorageManager trigger(ctx);
     data.playerData()->onBuyExtraMoves();
     EXPECT_EQ(Value::parse(store->loadData("dataAccessor").str())["pd"]["numCurrency"], Value(91));

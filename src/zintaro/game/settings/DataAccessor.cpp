@@ -2,6 +2,7 @@
 
 #include "core/app/IApplicationContext.h"
 #include "core/eventbus/IQovEventBus.h"
+#include "core/sounds/ISoundManager.h"
 #include "core/storage/IStorageManager.h"
 #include "platform/log/Log.h"
 
@@ -29,6 +30,8 @@ void DataAccessor::initialize(core::app::IApplicationContext& context) {
     Services services;
     services.storage = context.getRealization<core::storage::IStorageManager>();
     services.eventBus = context.getRealization<core::eventbus::IQovEventBus>();
+    if (auto* sound = context.getRealization<core::sounds::ISoundManager>())
+        services.setSoundTypeVolume = [sound](int type, double volume) { sound->setSoundTypeVolume(type, volume); };
     initialize(services);
 }
 

@@ -1,5 +1,6 @@
 #include "zintaro/game/settings/GameSettings.h"
 
+#include "core/sounds/ISoundManager.h"
 #include "core/storage/IStorageManager.h"
 #include "zintaro/game/settings/SavedRecord.h"
 
@@ -17,8 +18,8 @@ GameSettings::GameSettings(SetSoundTypeVolume setVolume, core::storage::IStorage
 void GameSettings::applyVolumes() {
     if (!_setVolume) return;
     const double volume = _musicOn ? 1 : 0;
-    _setVolume(SOUND_TYPE_MUSIC, volume);
-    _setVolume(SOUND_TYPE_EFFECTS, volume);
+    _setVolume(core::sounds::ISoundManager::TYPE_MUSIC, volume);
+    _setVolume(core::sounds::ISoundManager::TYPE_EFFECTS, volume);
 }
 
 void GameSettings::setMusicOn(bool on) {

@@ -16,8 +16,6 @@ public:
     static constexpr const char* MUSIC_ON_KEY = "local_music_on_key";
     static constexpr const char* VIBRATION_ON_KEY = "vibration_on_key";
     static constexpr const char* MUSIC_ON = "musicOn";
-    static constexpr int SOUND_TYPE_EFFECTS = 0;
-    static constexpr int SOUND_TYPE_MUSIC = 1;
 
     // Sets the volume (0 to 1) of one sound type of the sound manager.
     using SetSoundTypeVolume = std::function<void(int type, double volume)>;
