@@ -129,3 +129,20 @@ TEST_F(Catalogue, ReadingTheFileAgainReplacesTheCatalogue) {
     EXPECT_EQ(catalogue.levels().size(), 5u);  // a broken file keeps what was there
     EXPECT_TRUE(log.contains("assets/config/levels.xml"));
 }
+
+TEST(ShippedCatalogue, LoadsTheLevelFileOfThePackage) {
+    DataAccessor::resetInstance();
+    testsupport::TempDir dir;
+    core::storage::StorageManagerLocalStore store{"zintaroSO", "/", dir.path()};
+    LevelsSystem catalogue;
+    catalogue.setStorageManager(&store);
+    const std::string path = std::string(ZINTARO_PACKAGE_DIR) + "/assets/config/levels.xml";
+    ASSERT_EQ(catalogue.initializeFromXml(testsupport::readFile(path), path), "");
+    ASSERT_GT(catalogue.levels().size(), 1u);
+    EXPECT_TRUE(catalogue.levels()[0].isPlayableLevel);
+    EXPECT_FALSE(catalogue.levels()[1].isPlayableLevel);
+    catalogue.levels()[0].highScore = 100;
+    catalogue.saveAsLocalStore(0);
+    EXPECT_TRUE(catalogue.levels()[1].isPlayableLevel);
+    DataAccessor::resetInstance();
+}
