@@ -46,6 +46,24 @@ void main() {
 
 }  // namespace
 
+void QuadVertex::rectCorners(QuadVertex out[4], const scene::Rectangle& rect, uint32_t rgb) {
+    const float xs[4] = {rect.x, rect.right(), rect.x, rect.right()};
+    const float ys[4] = {rect.y, rect.y, rect.bottom(), rect.bottom()};
+    for (int i = 0; i < 4; ++i) {
+        out[i].x = xs[i];
+        out[i].y = ys[i];
+        out[i].u = (i & 1) ? 1.0f : 0.0f;
+        out[i].v = (i & 2) ? 1.0f : 0.0f;
+        out[i].setColor(rgb);
+    }
+}
+
+void QuadVertex::setColor(uint32_t rgb) {
+    r = float((rgb >> 16) & 0xFF) / 255.0f;
+    g = float((rgb >> 8) & 0xFF) / 255.0f;
+    b = float(rgb & 0xFF) / 255.0f;
+}
+
 Painter::Painter(IGpuContext& context) : _context(context) {}
 
 Painter::~Painter() {

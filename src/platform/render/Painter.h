@@ -21,6 +21,11 @@ struct QuadVertex {
     float x = 0, y = 0;
     float u = 0, v = 0;
     float r = 1, g = 1, b = 1, a = 1;
+
+    // The corners of a rectangle (top left, top right, bottom left, bottom
+    // right) over the whole texture, in one colour (0xRRGGBB).
+    static void rectCorners(QuadVertex out[4], const scene::Rectangle& rect, uint32_t rgb = 0xFFFFFF);
+    void setColor(uint32_t rgb);
 };
 
 // Draws the display tree: keeps the state stack (model-view matrix, alpha,

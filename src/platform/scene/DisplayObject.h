@@ -66,10 +66,10 @@ public:
     void setUseHandCursor(bool v) { _useHandCursor = v; }
 
     // Size of the bounds in the parent's space; the setters scale to reach it.
-    float width() const;
-    void setWidth(float v);
-    float height() const;
-    void setHeight(float v);
+    virtual float width() const;
+    virtual void setWidth(float v);
+    virtual float height() const;
+    virtual void setHeight(float v);
 
     DisplayObjectContainer* parent() const { return _parent; }
     // The topmost ancestor, and the stage when the object is on one.

@@ -13,6 +13,7 @@
 #include "platform/scene/Quad.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Stage.h"
+#include "platform/scene/TextField.h"
 
 namespace platform::render {
 namespace {
@@ -182,6 +183,20 @@ TEST_F(ReferenceImages, CustomMeshBetweenBatchedImages) {
     stage->addChild(image("red", 40, 40));
     compare("mesh");
     EXPECT_EQ(renderer->frameStats().drawCalls, 3);
+}
+
+TEST_F(ReferenceImages, TextFields) {
+    auto title = std::make_shared<scene::TextField>(64, 24, "Play", "Berlin Sans FB Demi Bold", 18, 0xFFE040);
+    stage->addChild(title);
+    auto label = std::make_shared<scene::TextField>(60, 20, "MOVES 25", "Verdana", 9, 0xFFFFFF, true);
+    label->setPosition(2, 24);
+    label->setHAlign("left");
+    stage->addChild(label);
+    auto fitted = std::make_shared<scene::TextField>(60, 16, "Shuffling...", "Arial", 30, 0x80C0FF);
+    fitted->setPosition(2, 44);
+    fitted->setAutoScale(true);
+    stage->addChild(fitted);
+    compare("text");
 }
 
 TEST_F(ReferenceImages, AContextLossRestoresEveryTexture) {

@@ -122,3 +122,41 @@ TEST_F(TouchTable, ATargetDisposedMidTouchHearsNothingMore) {
 
 }  // namespace
 }  // namespace platform::scene
+
+#include "platform/scene/StageClient.h"
+#include "platform/tween/Juggler.h"
+
+namespace platform::scene {
+namespace {
+
+TEST(StageClient, FramesDriveTheClockAndWindowPixelsBecomeStagePoints) {
+    StageClient client(200, 100, false);
+    auto q = std::make_shared<Quad>(50, 50);
+    client.stage().addChild(q);
+    client.stage().setSize(100, 50);  // two pixels a point
+    std::vector<std::string> phases;
+    q->addEventListener(TouchEvent::TOUCH, [&](events::Event& e) {
+        if (auto* t = static_cast<TouchEvent&>(e).getTouch(q.get())) phases.push_back(std::string(touchPhaseName(t->phase)));
+    });
+    client.onTouch(runtime::TouchPhase::Began, 90, 90);  // (45, 45) in points
+    client.onTouch(runtime::TouchPhase::Ended, 150, 90);
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "ended"}));
+
+    int ran = 0;
+    tween::Juggler::main().delayedCall(0.05, [&] { ++ran; });
+    client.onFrame(40);
+    EXPECT_EQ(ran, 0);
+    client.onFrame(20);
+    EXPECT_EQ(ran, 1);
+
+    double w = 0;
+    client.stage().addEventListener(events::Event::RESIZE, [&](events::Event& e) { w = e.data()["width"].asNumber(); });
+    client.onResize(300, 600);
+    EXPECT_EQ(w, 300);
+    EXPECT_FLOAT_EQ(client.stage().contentScaleFactor(), 1);
+    client.onRender();
+    EXPECT_EQ(client.renderer().frameStats().quads, 1);
+}
+
+}  // namespace
+}  // namespace platform::scene
