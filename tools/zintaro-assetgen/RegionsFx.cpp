@@ -302,38 +302,117 @@ void addParticleRegions(std::vector<RegionDef>& out) {
 }
 
 void paintTempleBackdrop(cairo_t* cr, double w, double h) {
-  // sky through the canopy
+  // bright sky through the canopy, warm towards the horizon
   cairo_rectangle(cr, 0, 0, w, h);
-  fillLinear(cr, 0, 0, 0, h, {{0, hex(0x7FE0F0)}, {0.45, hex(0xC8F0C0)}, {1, hex(0x2A6A30)}});
-  glow(cr, w * 0.5, h * 0.3, w * 0.8, hex(0xFFF6C0), 0.7);
-  // temple steps
-  const double base = h * 0.78;
-  for (int i = 0; i < 6; ++i) {
-    const double sw = w * (0.95 - i * 0.13), sh = h * 0.06;
-    const double x = (w - sw) / 2, y = base - (i + 1) * sh;
-    cairo_rectangle(cr, x, y, sw, sh);
-    fillLinear(cr, 0, y, 0, y + sh, {{0, hex(0xB8A478)}, {1, hex(0x7A6A4A)}}, true);
-    cairo_set_source_rgba(cr, 0.2, 0.15, 0.05, 0.6);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+  fillLinear(cr, 0, 0, 0, h * 0.7, {{0, hex(0x4FD2F0)}, {0.6, hex(0xBFF3E0)}, {1, hex(0xFFF2B0)}});
+  glow(cr, w * 0.5, h * 0.36, w * 0.9, hex(0xFFF8D0), 0.8);
+  // sun rays
+  for (int i = 0; i < 9; ++i) {
+    const double a = M_PI * (0.15 + i * 0.085);
+    cairo_move_to(cr, w * 0.5, h * 0.3);
+    cairo_line_to(cr, w * 0.5 + std::cos(a) * h, h * 0.3 - std::sin(a) * h);
+    cairo_line_to(cr, w * 0.5 + std::cos(a + 0.035) * h, h * 0.3 - std::sin(a + 0.035) * h);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 0.9, 0.12);
+    cairo_fill(cr);
   }
-  // shrine on top with a doorway
-  const double top = base - 6 * h * 0.06;
-  cairo_rectangle(cr, w * 0.38, top - h * 0.08, w * 0.24, h * 0.08);
-  fillLinear(cr, 0, top - h * 0.08, 0, top, {{0, hex(0xC8B488)}, {1, hex(0x8A7A5A)}});
-  cairo_rectangle(cr, w * 0.46, top - h * 0.06, w * 0.08, h * 0.06);
-  setRgb(cr, hex(0x2A2010));
-  cairo_fill(cr);
-  // ground
-  cairo_rectangle(cr, 0, base, w, h - base);
-  fillLinear(cr, 0, base, 0, h, {{0, hex(0x4A8A2A)}, {1, hex(0x1A3A10)}});
-  // hanging lianas and foliage frame
+  // two layers of distant jungle
   Noise n(1234);
+  const unsigned hills[2] = {0x6FBFA0, 0x3E9A6A};
+  for (int layer = 0; layer < 2; ++layer) {
+    const double base = h * (0.56 + layer * 0.08);
+    cairo_move_to(cr, 0, h);
+    for (int i = 0; i <= 24; ++i) {
+      const double x = w * i / 24.0;
+      cairo_line_to(cr, x, base - (10 + n.next() * 28) * h / 740);
+    }
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    setRgb(cr, hex(hills[layer]));
+    cairo_fill(cr);
+    for (int i = 0; i < 14; ++i) {  // tree crowns on the ridge
+      const double x = w * (i + n.next()) / 14.0, r = w * (0.04 + n.next() * 0.03);
+      cairo_arc(cr, x, base - r * 0.4, r, 0, 2 * M_PI);
+      setRgb(cr, lighten(hex(hills[layer]), 0.08 * (1 - layer)));
+      cairo_fill(cr);
+    }
+  }
+  // the temple: tiers with a central stair, carved glyph blocks and moss
+  const double base = h * 0.8, tierH = h * 0.055;
+  for (int i = 0; i < 6; ++i) {
+    const double sw = w * (0.92 - i * 0.12);
+    const double x = (w - sw) / 2, y = base - (i + 1) * tierH;
+    cairo_rectangle(cr, x, y, sw, tierH);
+    fillLinear(cr, 0, y, 0, y + tierH, {{0, hex(0xE2CC92)}, {0.15, hex(0xCDB57E)}, {1, hex(0x94805A)}}, true);
+    cairo_set_source_rgba(cr, 0.25, 0.18, 0.05, 0.7);
+    cairo_set_line_width(cr, 1.2 * w / 480);
+    cairo_stroke(cr);
+    for (int g = 0; g < 2; ++g) {  // glyph blocks either side of the stair
+      const double gx = g == 0 ? x + sw * 0.12 : x + sw * 0.88 - tierH * 0.7;
+      cairo_rectangle(cr, gx, y + tierH * 0.15, tierH * 0.7, tierH * 0.7);
+      setRgb(cr, hex(0x7A6844), 0.6);
+      cairo_fill(cr);
+      cairo_arc(cr, gx + tierH * 0.35, y + tierH * 0.5, tierH * 0.2, 0, 2 * M_PI);
+      setRgb(cr, hex(0xF6E2A8), 0.8);
+      cairo_set_line_width(cr, 1.5 * w / 480);
+      cairo_stroke(cr);
+    }
+    for (int m = 0; m < 3; ++m) {  // moss
+      const double mx = x + sw * n.next(), r = tierH * (0.2 + n.next() * 0.25);
+      cairo_arc(cr, mx, y + 1, r, 0, M_PI);
+      setRgb(cr, hex(0x5AA83A), 0.85);
+      cairo_fill(cr);
+    }
+  }
+  const double stairW = w * 0.16, top = base - 6 * tierH;
+  cairo_rectangle(cr, (w - stairW) / 2, top, stairW, 6 * tierH);
+  fillLinear(cr, 0, top, 0, base, {{0, hex(0xEEDCA8)}, {1, hex(0xB09A6A)}});
+  for (int i = 0; i < 24; ++i) {
+    const double y = top + i * tierH / 4;
+    cairo_move_to(cr, (w - stairW) / 2, y);
+    cairo_line_to(cr, (w + stairW) / 2, y);
+  }
+  cairo_set_source_rgba(cr, 0.35, 0.25, 0.1, 0.45);
+  cairo_set_line_width(cr, 1 * w / 480);
+  cairo_stroke(cr);
+  // shrine with a sun mask over the door
+  cairo_rectangle(cr, w * 0.37, top - h * 0.085, w * 0.26, h * 0.085);
+  fillLinear(cr, 0, top - h * 0.085, 0, top, {{0, hex(0xE8D49C)}, {1, hex(0xA08A5E)}});
+  cairo_move_to(cr, w * 0.34, top - h * 0.085);
+  cairo_line_to(cr, w * 0.5, top - h * 0.13);
+  cairo_line_to(cr, w * 0.66, top - h * 0.085);
+  cairo_close_path(cr);
+  fillLinear(cr, 0, top - h * 0.13, 0, top - h * 0.085, {{0, hex(0xD8B870)}, {1, hex(0x8A7048)}});
+  roundRect(cr, w * 0.465, top - h * 0.05, w * 0.07, h * 0.05, w * 0.02);
+  setRgb(cr, hex(0x2A1E10));
+  cairo_fill(cr);
+  starPath(cr, w * 0.5, top - h * 0.095, w * 0.03, w * 0.02, 10);
+  fillRadial(cr, w * 0.5, top - h * 0.1, 0, w * 0.03, {{0, hex(0xFFF6B0)}, {1, hex(0xE09A10)}});
+  // ground and foreground foliage
+  cairo_rectangle(cr, 0, base, w, h - base);
+  fillLinear(cr, 0, base, 0, h, {{0, hex(0x6AB83A)}, {1, hex(0x2A6A20)}});
+  for (int k = 0; k < 16; ++k) {
+    const double x = w * k / 15.0, y = h * (0.9 + n.next() * 0.05), r = w * (0.07 + n.next() * 0.05);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    fillRadial(cr, x - r * 0.3, y - r * 0.4, 0, r * 1.2, {{0, hex(0x9AE04A)}, {0.6, hex(0x4A9A2A)}, {1, hex(0x1E5A18)}});
+  }
+  for (int k = 0; k < 12; ++k) {  // flowers
+    const double x = w * n.next(), y = h * (0.86 + n.next() * 0.1), r = w * 0.008;
+    for (int p = 0; p < 5; ++p) {
+      cairo_arc(cr, x + r * 1.3 * std::cos(p * 1.2566), y + r * 1.3 * std::sin(p * 1.2566), r, 0, 2 * M_PI);
+      setRgb(cr, hex(k % 2 ? 0xFF5A7A : 0xFFD21A));
+      cairo_fill(cr);
+    }
+    cairo_arc(cr, x, y, r * 0.8, 0, 2 * M_PI);
+    setRgb(cr, hex(0xFFF6D0));
+    cairo_fill(cr);
+  }
+  // hanging lianas framing the top
   for (int k = 0; k < 9; ++k) {
-    const double x = w * (0.04 + k * 0.115) + n.next() * 10;
-    const double len = h * (0.15 + n.next() * 0.3);
+    const double x = w * (0.03 + k * 0.118) + n.next() * 10 * w / 480;
+    const double len = h * (0.1 + n.next() * 0.22) * (k == 0 || k == 8 ? 2.2 : 1);
     cairo_move_to(cr, x, -5);
-    cairo_curve_to(cr, x + 15, len * 0.4, x - 15, len * 0.7, x + 5 * n.next(), len);
+    cairo_curve_to(cr, x + 15 * w / 480, len * 0.4, x - 15 * w / 480, len * 0.7, x + 5 * n.next(), len);
     cairo_set_line_width(cr, w * 0.009);
     setRgb(cr, hex(0x2A6A1A));
     cairo_stroke(cr);
@@ -346,19 +425,14 @@ void paintTempleBackdrop(cairo_t* cr, double w, double h) {
       cairo_move_to(cr, 0, 0);
       cairo_curve_to(cr, s, -s, s * 2.5, -s * 0.8, s * 3, 0);
       cairo_curve_to(cr, s * 2.5, s * 0.8, s, s, 0, 0);
-      fillLinear(cr, 0, -s, 0, s, {{0, hex(0x8BE04A)}, {1, hex(0x2E7A1E)}});
+      fillLinear(cr, 0, -s, 0, s, {{0, hex(0xA6F06A)}, {1, hex(0x2E7A1E)}});
       cairo_restore(cr);
     }
   }
-  for (int k = 0; k < 14; ++k) {  // bushes along the bottom
-    const double x = w * k / 13.0, y = h * (0.9 + n.next() * 0.06), r = w * (0.08 + n.next() * 0.05);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    fillRadial(cr, x - r * 0.3, y - r * 0.4, 0, r * 1.2, {{0, hex(0x6AC83A)}, {1, hex(0x1A4A14)}});
-  }
-  // vignette
-  cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h / 2, w * 0.3, w / 2, h / 2, h * 0.75);
+  // soft vignette
+  cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h / 2, w * 0.35, w / 2, h / 2, h * 0.8);
   cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
-  cairo_pattern_add_color_stop_rgba(v, 1, 0, 0.05, 0, 0.5);
+  cairo_pattern_add_color_stop_rgba(v, 1, 0, 0.08, 0.02, 0.3);
   cairo_set_source(cr, v);
   cairo_paint(cr);
   cairo_pattern_destroy(v);

@@ -91,7 +91,7 @@ void writeBootImages(const std::string& dir, int scale) {
   writePng((fs::path(dir) / "boot-background.png").string(), drawn(480, 740, scale, [](cairo_t* cr) {
              paintTempleBackdrop(cr, 480, 740);
              cairo_rectangle(cr, 0, 0, 480, 740);
-             cairo_set_source_rgba(cr, 0, 0.05, 0, 0.25);
+             cairo_set_source_rgba(cr, 0, 0.05, 0, 0.12);
              cairo_fill(cr);
            }));
   writePng((fs::path(dir) / "progress-back.png").string(), drawn(320, 28, scale, [](cairo_t* cr) {
