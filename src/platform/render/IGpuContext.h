@@ -41,6 +41,9 @@ public:
     // Non-power-of-two textures without mip maps (GL ES 2 rules).
     virtual bool supportsRectangleTextures() const { return true; }
     virtual int maxTextureSize() const { return 4096; }
+    // The feature level, in the phone runtime's terms: GL ES 2 offers what its
+    // "baselineExtended" profile does.
+    virtual std::string profile() const { return "baselineExtended"; }
 
     // The back buffer size in pixels; the viewport covers it.
     virtual void configureBackBuffer(int width, int height) = 0;

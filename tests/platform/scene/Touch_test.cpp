@@ -160,3 +160,92 @@ TEST(StageClient, FramesDriveTheClockAndWindowPixelsBecomeStagePoints) {
 
 }  // namespace
 }  // namespace platform::scene
+
+#include "platform/render/Renderer.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/MovieClip.h"
+#include "platform/texture/ConcreteTexture.h"
+
+namespace platform::scene {
+namespace {
+
+class Buttons : public ::testing::Test {
+protected:
+    void SetUp() override {
+        up = texture::ConcreteTexture::fromColor(40, 20, 0xFFFF0000);
+        down = texture::ConcreteTexture::fromColor(40, 20, 0xFF00FF00);
+        button = std::make_shared<Button>(up, "Play", down);
+        button->setPosition(100, 100);
+        box->addChild(button);
+        stage.addChild(box);
+        box->addEventListener(events::Event::TRIGGERED, [this](events::Event&) { ++triggered; });
+    }
+    std::unique_ptr<render::Renderer> renderer = render::Renderer::createHeadless();
+    Stage stage{400, 400};
+    std::shared_ptr<Sprite> box = std::make_shared<Sprite>();
+    std::shared_ptr<texture::Texture> up, down;
+    std::shared_ptr<Button> button;
+    int triggered = 0;
+};
+
+TEST_F(Buttons, PressAndReleaseTriggersOnceAndBubbles) {
+    stage.handleTouch(TouchPhase::Began, 110, 110);
+    EXPECT_TRUE(button->isDown());
+    stage.handleTouch(TouchPhase::Moved, 180, 110);  // 40 beyond the right edge
+    EXPECT_TRUE(button->isDown());
+    stage.handleTouch(TouchPhase::Ended, 180, 110);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_FALSE(button->isDown());
+}
+
+TEST_F(Buttons, DraggingFarAwayGivesUpThePress) {
+    stage.handleTouch(TouchPhase::Began, 110, 110);
+    stage.handleTouch(TouchPhase::Moved, 200, 110);  // 60 beyond the right edge
+    EXPECT_FALSE(button->isDown());
+    stage.handleTouch(TouchPhase::Moved, 110, 110);
+    stage.handleTouch(TouchPhase::Ended, 110, 110);
+    EXPECT_EQ(triggered, 0);
+}
+
+TEST_F(Buttons, ADisabledButtonIgnoresTouchesAndFades) {
+    button->setEnabled(false);
+    stage.handleTouch(TouchPhase::Began, 110, 110);
+    stage.handleTouch(TouchPhase::Ended, 110, 110);
+    EXPECT_EQ(triggered, 0);
+    EXPECT_FLOAT_EQ(button->getChildAt(0)->alpha(), 0.5f);
+    EXPECT_EQ(button->text(), "Play");
+    button->setText("");
+    EXPECT_EQ(button->text(), "");
+    EXPECT_THROW(Button(nullptr), std::invalid_argument);
+}
+
+TEST(MovieClip, AdvancedOnlyByItsOwnerWithACompletionEvent) {
+    auto renderer = render::Renderer::createHeadless();
+    std::vector<std::shared_ptr<texture::Texture>> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back(texture::ConcreteTexture::fromColor(8, 8, 0xFF000000u + uint32_t(i)));
+    auto clip = std::make_shared<MovieClip>(frames, 10);
+    int completed = 0;
+    clip->addEventListener(events::Event::COMPLETE, [&](events::Event&) { ++completed; });
+    clip->setLoop(false);
+    EXPECT_FLOAT_EQ(clip->totalTime(), 0.4f);
+    clip->advanceTime(0.15);
+    EXPECT_EQ(clip->currentFrame(), 1);
+    EXPECT_EQ(clip->texture(), frames[1]);
+    clip->advanceTime(0.3);
+    EXPECT_EQ(clip->currentFrame(), 3);
+    EXPECT_TRUE(clip->isComplete());
+    EXPECT_EQ(completed, 1);
+    clip->advanceTime(1);
+    EXPECT_EQ(completed, 1);
+    clip->setCurrentFrame(0);
+    clip->setLoop(true);
+    clip->advanceTime(0.45);  // one pass and a bit
+    EXPECT_EQ(clip->currentFrame(), 0);
+    EXPECT_EQ(completed, 2);
+    clip->setCurrentFrame(9);
+    EXPECT_EQ(clip->currentFrame(), 3);
+    EXPECT_THROW(MovieClip({}, 10), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace platform::scene

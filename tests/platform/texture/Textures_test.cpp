@@ -5,6 +5,7 @@
 #include "platform/render/GpuError.h"
 #include "platform/render/HeadlessContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/LoopQueue.h"
 #include "platform/texture/AtfData.h"
 #include "platform/texture/ConcreteTexture.h"
 #include "platform/texture/SubTexture.h"
@@ -57,6 +58,27 @@ TEST_F(Textures, ContainerTexturesAreNotPremultipliedAndChecked) {
     EXPECT_THROW(ConcreteTexture::fromAtfData(bytes), std::invalid_argument);
     auto other = AtfData::encodeWithMipChain(BitmapData(8, 8));
     EXPECT_THROW(tex->uploadAtfData(other), std::invalid_argument);  // size mismatch
+}
+
+TEST_F(Textures, AnAsynchronousContainerUploadReportsOnALaterTurn) {
+    runtime::LoopQueue queue;
+    runtime::LoopQueue::setMain(&queue);
+    auto bytes = AtfData::encodeWithMipChain(BitmapData(8, 8, 0xFF0000FF));
+    auto tex = std::make_shared<ConcreteTexture>(8, 8, ConcreteTexture::Options{});
+    int done = 0;
+    tex->uploadAtfData(bytes, [&](ConcreteTexture& t) {
+        EXPECT_EQ(&t, tex.get());
+        ++done;
+    });
+    EXPECT_EQ(done, 0);
+    queue.drain();
+    EXPECT_EQ(done, 1);
+    // A texture disposed before the report hears nothing.
+    tex->uploadAtfData(bytes, [&](ConcreteTexture&) { ++done; });
+    tex->dispose();
+    queue.drain();
+    EXPECT_EQ(done, 1);
+    runtime::LoopQueue::setMain(nullptr);
 }
 
 TEST_F(Textures, ContextLossRecreatesLiveTexturesAndRunsTheirRestoreActions) {
