@@ -37,6 +37,7 @@ Board::Board(::core::fsm::IFSMFactory* fsmFactory, ::core::eventbus::IQovEventBu
     : _factoryRealization(fsmFactory), _eventBus(eventBus), _soundManager(soundManager) {
     _grid = std::make_unique<grid::Grid>();
     _matchRecognizer = std::make_unique<match::MatchRecognizer>();
+    _collapseMechanics = std::make_unique<collapse::CollapseMechanics>(this);
     _iceController = std::make_unique<ice::IceEnviromentController>(this);
     _inputController = std::make_unique<match::InputController>();
     _inputController->addEventListener(GameEvent::GROUP_HIGHLIGHED, this, &Board::onGroupHighlighted);
@@ -44,6 +45,7 @@ Board::Board(::core::fsm::IFSMFactory* fsmFactory, ::core::eventbus::IQovEventBu
     _fueController = gameplay::core::IFueController::create();
     _isGameCompleted = false;
     _numExtraMovesPurchases = 0;
+    _movementIterationInfo = std::make_unique<collapse::MovementIterationInfo>();
 }
 
 Board::~Board() {
@@ -85,6 +87,7 @@ void Board::updateLogic(double dt) {
     _retired.release();
     _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](const auto& t) { return t->isDone(); }), _timers.end());
     if (auto* effects = effectsManager()) effects->update(dt);
+    if (_collapseMechanics) _collapseMechanics->updateLogic(dt);
 }
 
 template <class T>
@@ -207,7 +210,9 @@ void Board::addAlreadyInitializedTile(std::shared_ptr<Tile> tile) {
 
 void Board::addTileToItsGridSpaces(Tile* tile, bool refill, bool announce) {
     _grid->addTile(tile, announce);
-    (void)refill;  // a moved tile's vacated cell goes to the collapse
+    if (refill && tile->previousCol() >= 0 && tile->previousRow() >= 0) {
+        _collapseMechanics->onTileRemoved(tile->previousCol(), tile->previousRow());
+    }
 }
 
 void Board::destroyTile(Tile* tile) {
@@ -227,7 +232,8 @@ int32_t Board::randomTileColorID() {
 
 void Board::subscribeRegular(Tile* tile) {
     tile->addEventListener(TileEvent::TAKE_DIRECT_DAMAGE, this, &Board::onTakeDirectDamage);
-    for (auto type : {TileEvent::ACTIVATE_SELF, TileEvent::FINISH_ANIMATING, TileEvent::ON_DELAYED_DAMAGE_EFFECTS,
+    tile->addEventListener(TileEvent::FINISH_ANIMATING, this, &Board::onFinishAnimating);
+    for (auto type : {TileEvent::ACTIVATE_SELF, TileEvent::ON_DELAYED_DAMAGE_EFFECTS,
                       TileEvent::ON_PLANNED_DELAYED_DAMAGE_ON_SPACE, TileEvent::UNCAGED, TileEvent::UNICED,
                       TileEvent::VERTICAL_BOUNCE, TileEvent::FINISH_TILE_ROTATION}) {
         tile->addEventListener(type, this, &Board::onTileEventForLaterHandling);
@@ -256,8 +262,18 @@ void Board::onTakeDirectDamage(platform::events::Event& e) {
                                               : EventBusConstants::ACHIEVEMENTS_EVENT_TILE_WAS_DESTROYED,
                                           {}, EventBusConstants::TOPIC_ACHIEVEMENTS);
     }
+    const int32_t col = tile->col(), row = tile->row();
     // The tile is inside its own dispatch: it is disposed now and freed after the tick.
     destroyTile(tile);
+    _collapseMechanics->onTileRemoved(col, row);
+}
+
+void Board::onFinishAnimating(platform::events::Event& e) {
+    Tile* tile = e.data()["tile"].as<Tile>();
+    if (!tile || tile->destroyed()) return;
+    const int32_t below = tile->row() + 1;
+    grid::GridCell* cell = _grid->getPlayableGridSpaceAt(tile->col(), below);
+    if (cell && !cell->tile) _collapseMechanics->moveTileAcrossAndDownTo(tile, tile->col(), below);
 }
 
 void Board::onTileStolen(platform::events::Event& e) {
@@ -315,6 +331,7 @@ void Board::dispose() {
         _retired.retire(h);
     }
     _iceController->dispose();
+    _collapseMechanics->dispose();
     if (_levelCreator) _levelCreator->dispose();
     _levelData = nullptr;
     for (const auto& env : _grid->environments()) _retired.retire(env);

@@ -9,6 +9,8 @@
 #include "zintaro/gameplay/board/base/BaseObject.h"
 #include "zintaro/gameplay/board/base/DelayTimer.h"
 #include "zintaro/gameplay/board/base/DisposalQueue.h"
+#include "zintaro/gameplay/board/collapse/CollapseMechanics.h"
+#include "zintaro/gameplay/board/collapse/MovementIterationInfo.h"
 #include "zintaro/gameplay/board/grid/Grid.h"
 #include "zintaro/gameplay/board/ice/IceEnviromentController.h"
 #include "zintaro/gameplay/board/match/InputController.h"
@@ -79,7 +81,9 @@ public:
     match::InputController& inputController() { return *_inputController; }
     ice::IceEnviromentController& iceController() { return *_iceController; }
     gameplay::core::IFueController* fueController() const { return _fueController.get(); }
-    bool isMoveOver() const { return _isMoveOver; }
+    bool isMoveOver() const { return _collapseMechanics->isMoveOver(); }
+    collapse::CollapseMechanics& collapseMechanics() { return *_collapseMechanics; }
+    collapse::MovementIterationInfo& movementIterationInfo() { return *_movementIterationInfo; }
     bool isGameCompleted() const { return _isGameCompleted; }
     const std::optional<std::string>& gameoverReason() const { return _gameoverReason; }
     int numExtraMovesPurchases() const { return _numExtraMovesPurchases; }
@@ -106,6 +110,7 @@ private:
 
     void onTakeDirectDamage(platform::events::Event& e);
     void onTileEventForLaterHandling(platform::events::Event& e);
+    void onFinishAnimating(platform::events::Event& e);
     void onTileStolen(platform::events::Event& e);
     void onTileRequestPostMoveAction(platform::events::Event& e);
     void onGlassSpaceTakeDamage(platform::events::Event& e);
@@ -125,7 +130,8 @@ private:
     std::unique_ptr<match::InputController> _inputController;
     std::optional<std::string> _gameoverReason;
     ::core::sounds::ISoundManager* _soundManager;
-    bool _isMoveOver = true;
+    std::unique_ptr<collapse::CollapseMechanics> _collapseMechanics;
+    std::unique_ptr<collapse::MovementIterationInfo> _movementIterationInfo;
     std::vector<std::shared_ptr<base::DelayTimer>> _timers;
     base::DisposalQueue _retired;
     bool _disposed = false;

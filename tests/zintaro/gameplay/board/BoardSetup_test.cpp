@@ -249,7 +249,8 @@ TEST(BoardOwnership, TileDisposedInsideItsOwnDamageEventIsFreedAfterTheTick) {
     p.startingTileOriginY = 0;
     t->delayedDirectDamage(p);
     rig.tick();
-    EXPECT_EQ(rig.board->grid().getTileAt(0, 0), nullptr);
+    EXPECT_TRUE(t->destroyed());
+    EXPECT_NE(rig.board->grid().getTileAt(0, 0), t);  // a new tile drops into the cell at once
     EXPECT_EQ(achievements, 1);
     EXPECT_FALSE(weak.expired());
     rig.tick();
