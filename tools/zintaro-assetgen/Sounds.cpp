@@ -317,12 +317,13 @@ std::vector<SoundDef> soundDefs() {
 }
 
 std::vector<unsigned char> encodeMp3(const std::vector<double>& samples, int kbps) {
-  // normalise to a common peak so the sound list's volumes are what differ
+  // normalise to a common peak (with headroom for the encoder's overshoot), so
+  // the sound list's volumes are what differ
   double peak = 1e-9;
   for (double v : samples) peak = std::fmax(peak, std::fabs(v));
   std::vector<short> pcm(samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i)
-    pcm[i] = static_cast<short>(std::lround(samples[i] / peak * 0.89 * 32767));
+    pcm[i] = static_cast<short>(std::lround(samples[i] / peak * 0.8 * 32767));
 
   lame_global_flags* gf = lame_init();
   lame_set_in_samplerate(gf, RATE);
