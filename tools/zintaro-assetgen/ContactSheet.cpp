@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace assetgen {
 
@@ -39,6 +41,7 @@ void writeContactSheet(const std::string& path, const std::vector<SheetSection>&
     y += ch + 14;
   }
   const int height = y;
+  if (height > 32767) throw std::runtime_error("contact sheet too tall (" + std::to_string(height) + " px); use smaller cells");
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surf);
   cairo_set_source_rgb(cr, 0.16, 0.2, 0.24);

@@ -218,10 +218,41 @@ void stonePanel(cairo_t* cr, double w, double h) {
     setRgb(cr, n.next() < 0.5 ? hex(0x9A8050) : hex(0xF6EACC), 0.35);
     cairo_fill(cr);
   }
-  roundRect(cr, 18, 18, w - 36, h - 36, 14);
+  // a carved band of glyphs inside the rim
+  roundRect(cr, 16, 16, w - 32, h - 32, 16);
   setRgb(cr, hex(0x8A6E3C), 0.6);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
+  roundRect(cr, 27, 27, w - 54, h - 54, 10);
+  setRgb(cr, hex(0x8A6E3C), 0.45);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  auto glyphAt = [&](double gx, double gy, int k) {
+    setRgb(cr, hex(0x7A5E30), 0.55);
+    cairo_set_line_width(cr, 1.4);
+    switch (k % 3) {
+      case 0: cairo_arc(cr, gx, gy, 3, 0, 2 * M_PI); break;
+      case 1: polygonPath(cr, gx, gy, 3.6, 4, 0); break;
+      default: polygonPath(cr, gx, gy, 3.6, 3, 0); break;
+    }
+    cairo_stroke(cr);
+  };
+  const int across = static_cast<int>((w - 80) / 22), down = static_cast<int>((h - 80) / 22);
+  for (int i = 0; i <= across; ++i) {
+    const double gx = 40 + (w - 80) * i / std::max(1, across);
+    glyphAt(gx, 21.5, i);
+    glyphAt(gx, h - 21.5, i + 1);
+  }
+  for (int i = 1; i < down; ++i) {
+    const double gy = 40 + (h - 80) * i / std::max(1, down);
+    glyphAt(21.5, gy, i + 2);
+    glyphAt(w - 21.5, gy, i);
+  }
+  for (int i = 0; i < 4; ++i) {  // gold studs in the corners
+    const double sx = i % 2 ? w - 21.5 : 21.5, sy = i / 2 ? h - 21.5 : 21.5;
+    cairo_arc(cr, sx, sy, 4.5, 0, 2 * M_PI);
+    fillRadial(cr, sx - 1.2, sy - 1.2, 0, 5, {{0, hex(0xFFF6B0)}, {1, hex(0xB07A10)}});
+  }
   bevel(cr, body, 3, 0.5, 0.3);
   // liana along the top edge
   cairo_new_path(cr);
