@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/assets/fileManager/IFile.h"
@@ -13,6 +14,8 @@ class FileList;
 // The package's files, cached under the path exactly as the caller wrote it.
 class IFileManager {
 public:
+    static constexpr std::string_view QUALIFIED_NAME = "core::assets::fileManager::IFileManager";
+
     virtual ~IFileManager() = default;
     virtual void initialize() = 0;
     virtual void destroy() = 0;

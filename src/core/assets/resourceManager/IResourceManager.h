@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/assets/resourceManager/ILoaderResourceList.h"
 #include "core/assets/resourceManager/IResource.h"
@@ -13,6 +14,8 @@ namespace core::assets::resourceManager {
 // Turns requests into resources and lets at most ten of them load at once.
 class IResourceManager {
 public:
+    static constexpr std::string_view QUALIFIED_NAME = "core::assets::resourceManager::IResourceManager";
+
     virtual ~IResourceManager() = default;
     virtual void initialize() = 0;
     virtual void destroy() = 0;

@@ -2,6 +2,7 @@
 
 #include "core/assets/AssetEvent.h"
 #include "core/assets/resourceManager/IResourceManager.h"
+#include "core/assets/resourceManager/Resource.h"
 #include "platform/log/Log.h"
 
 namespace core::assets::resourceManager {
@@ -33,6 +34,14 @@ void LoaderResourceList::load() {
     if (_loadedOnce) return;
     _loadedOnce = true;
     auto keep = shared_from_this();
+    // A resource that failed before the start is a failure, not a success.
+    for (const auto& r : _resources) {
+        auto res = std::dynamic_pointer_cast<Resource>(r);
+        if (res && res->hasError()) {
+            onError(res->path());
+            return;
+        }
+    }
     if (allEnded()) {
         dispatchEventWith(AssetEvent::COMPLETE);
         return;

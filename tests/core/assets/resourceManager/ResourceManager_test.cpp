@@ -149,6 +149,17 @@ TEST_F(QueueFixture, ResourceListErrorForgetsTheList) {
     loaderOf(manager.loadingQueue()[0]).finish(false);
     EXPECT_EQ(n.error, 1);
     EXPECT_FALSE(list->isLoaded());
+
+    // A resource that failed before the list started is a failure too.
+    factory->endAtOnce = 2;
+    auto late = manager.createResourceList();
+    late->addResource("Manual", "failed-early");
+    manager.initiateQueueLoading();
+    Counter l;
+    l.watch(*late);
+    late->load();
+    EXPECT_EQ(l.error, 1);
+    EXPECT_EQ(l.complete, 0);
 }
 
 TEST_F(QueueFixture, StringFileResourceReadsThroughTheFileManager) {

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/assets/BatchResourceLoader.h"
+#include "core/assets/TextureTestSupport.h"
+#include "core/assets/resourceManager/Resource.h"
+#include "core/assets/textureManager/util/AdvancedTexture.h"
+#include "platform/log/Log.h"
+#include "platform/texture/ConcreteTexture.h"
+
+using namespace core::assets;
+using assets_test::atfBytes;
+using assets_test::atlasXml;
+using assets_test::Counter;
+using assets_test::TextureScope;
+
+namespace {
+std::string str(const std::shared_ptr<std::vector<uint8_t>>& b) { return std::string(b->begin(), b->end()); }
+
+struct LoaderFixture : ::testing::Test {
+    TextureScope s;
+    void serveAtlas(const std::string& image, const std::string& xml, int w = 64, int h = 16) {
+        s.loop.net.serve(image, str(atfBytes(w, h)));
+        s.loop.net.serve(xml, atlasXml(image, 16, 16, {"a", "b", "c", "d"}));
+    }
+    // Runs turns and timers until nothing is left to do.
+    void settle() {
+        for (int i = 0; i < 20; ++i) s.loop.advance(25);
+    }
+};
+}  // namespace
+
+TEST_F(LoaderFixture, AtlasPairBecomesARegisteredAtlasThroughABatch) {
+    serveAtlas("t/game.atf", "t/game.xml");
+    auto r = s.textures->createTextureAtlasFromUrl("t/game.atf", "t/game.xml");
+    auto batch = std::make_shared<BatchResourceLoader>(&s.resources);
+    batch->add(r);
+    Counter n;
+    n.watch(*batch);
+    batch->load();
+    EXPECT_DOUBLE_EQ(r->progress(), 0);
+    s.loop.drain();
+    EXPECT_DOUBLE_EQ(r->progress(), 0.4) << "files in, texture not yet made";
+    EXPECT_EQ(n.complete, 0);
+    settle();
+    EXPECT_EQ(n.complete, 1);
+    EXPECT_DOUBLE_EQ(r->progress(), 1);
+    ASSERT_TRUE(s.textures->isTextureAtlas("t/game.atf"));
+    EXPECT_NE(s.textures->getTextureInAtlas("c"), nullptr);
+    EXPECT_EQ(s.files.getFile("t/game.atf"), nullptr) << "atlas files are not cached";
+}
+
+TEST_F(LoaderFixture, RegisteredAtlasCompletesInsideLoadWithoutReadingFiles) {
+    serveAtlas("t/game.atf", "t/game.xml");
+    auto first = s.textures->createTextureAtlasFromUrl("t/game.atf", "t/game.xml");
+    auto again = s.textures->createTextureAtlasFromUrl("t/game.atf", "t/other.xml");
+    EXPECT_EQ(first, again) << "a queued request for the path comes back";
+    first->load();
+    settle();
+    ASSERT_TRUE(first->isLoaded());
+    size_t reads = s.loop.net.requests.size();
+    auto later = s.textures->createTextureAtlasFromUrl("t/game.atf", "t/game.xml");
+    EXPECT_NE(later, first);
+    Counter n;
+    n.watch(*later);
+    later->load();
+    EXPECT_EQ(n.complete, 1);
+    EXPECT_EQ(s.loop.net.requests.size(), reads);
+}
+
+TEST_F(LoaderFixture, DescriptionWithAnotherExtensionIsStillText) {
+    serveAtlas("t/x.atf", "t/x.txt");
+    s.loop.net.serve("t/y.atf", str(atfBytes(64, 16)));
+    s.loop.net.serve("t/y", atlasXml("t/y.atf", 16, 16, {"y1"}));
+    auto a = s.textures->createTextureAtlasFromUrl("t/x.atf", "t/x.txt");
+    auto b = s.textures->createTextureAtlasFromUrl("t/y.atf", "t/y");
+    s.resources.initiateQueueLoading();
+    settle();
+    EXPECT_TRUE(s.textures->isTextureAtlas("t/x.atf"));
+    EXPECT_TRUE(s.textures->isTextureAtlas("t/y.atf"));
+}
+
+TEST_F(LoaderFixture, TextureThatCannotBeMadeEndsTheResourceAndBatchWithError) {
+    // A container file whose name lacks ".atf" reaches the manager as no bitmap.
+    s.loop.net.serve("t/data.bin", str(atfBytes(8, 8)));
+    auto r = s.textures->createTextureFromUrl("t/data.bin");
+    auto batch = std::make_shared<BatchResourceLoader>(&s.resources);
+    batch->add(r);
+    Counter n;
+    n.watch(*batch);
+    platform::log::Capture capture;
+    batch->load();
+    settle();
+    EXPECT_EQ(n.error, 1);
+    EXPECT_TRUE(capture.contains("error create texture"));
+    EXPECT_TRUE(capture.contains("t/data.bin"));
+    EXPECT_FALSE(s.textures->isWaiting("t/data.bin"));
+}
+
+TEST_F(LoaderFixture, SingleTextureFromAFileAndFromBytes) {
+    s.loop.net.serve("t/single.atf", str(atfBytes(8, 8)));
+    auto r = s.textures->createTextureFromUrl("t/single.atf");
+    r->load();
+    settle();
+    EXPECT_TRUE(s.textures->isTexture("t/single.atf"));
+    EXPECT_NE(s.files.getFile("t/single.atf"), nullptr) << "single files are cached";
+
+    std::string pngPath = std::string(ZINTARO_BINARY_DIR) + "/red-4x2.png";
+    ASSERT_TRUE(platform::texture::BitmapData(4, 2, 0xFFFF0000).savePng(pngPath));
+    std::ifstream in(pngPath, std::ios::binary);
+    auto png = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto fromBytes = s.textures->createTextureFromBinary("mem/red", png);
+    fromBytes->load();
+    settle();
+    ASSERT_TRUE(s.textures->isTexture("mem/red"));
+    EXPECT_EQ(s.textures->getTexture("mem/red")->root()->nativeWidthPx(), 4);
+
+    auto junk = s.textures->createTextureFromBinary("mem/junk", std::make_shared<std::vector<uint8_t>>(10, 7));
+    Counter n;
+    n.watch(*junk);
+    junk->load();
+    settle();
+    EXPECT_EQ(n.error, 1);
+}
+
+TEST_F(LoaderFixture, RestoreReloadsEveryLiveTextureAndASecondLossReusesTheResource) {
+    serveAtlas("t/game.atf", "t/game.xml");
+    s.loop.net.serve("t/single.atf", str(atfBytes(8, 8)));
+    auto atlas = s.textures->createTextureAtlasFromUrl("t/game.atf", "t/game.xml");
+    auto single = s.textures->createTextureFromUrl("t/single.atf");
+    s.resources.initiateQueueLoading();
+    settle();
+    ASSERT_TRUE(s.textures->isTextureAtlas("t/game.atf"));
+    ASSERT_TRUE(s.textures->isTexture("t/single.atf"));
+    s.textures->addTexture("gone", core::assets::textureManager::util::AdvancedTexture::fromBitmapData(
+                                       assets_test::bitmap(4, 4), false, true),
+                           1);
+    s.textures->removeTexture("gone", true);
+
+    auto& ctx = s.renderer->context();
+    ctx.resetStats();
+    s.loop.net.hold = true;
+    s.renderer->simulateContextLoss();
+    // The single texture's file is cached and answers at once; the atlas reads a fresh file.
+    ASSERT_EQ(s.resources.loadingQueue().size(), 1u);
+    auto restoreAtlas = s.resources.loadingQueue()[0];
+    EXPECT_EQ(restoreAtlas->path(), "t/game.atf");
+    EXPECT_EQ(restoreAtlas->resourceId(), "RestoreLoaderFactoryTextureAtlas");
+    s.loop.drain();
+    // A second loss while the first reloads wait: the same resource comes back.
+    s.renderer->simulateContextLoss();
+    EXPECT_EQ(s.resources.loadingQueue().size(), 1u);
+    EXPECT_EQ(s.resources.loadingQueue()[0], restoreAtlas);
+    s.loop.release();
+    s.loop.drain();
+    EXPECT_TRUE(restoreAtlas->isLoaded());
+    EXPECT_TRUE(s.resources.loadingQueue().empty());
+    EXPECT_GT(ctx.stats().textureUploads, 0);
+    EXPECT_EQ(s.textures->atlasItem("t/game.atf")->useTexture, 1);
+    EXPECT_EQ(s.textures->textureItem("t/single.atf")->useTexture, 2);
+    EXPECT_NE(s.textures->getTextureInAtlas("a")->root()->gpuId(), 0u);
+}
+
+TEST_F(LoaderFixture, RestoreOfARemovedEntryIsDropped) {
+    serveAtlas("t/game.atf", "t/game.xml");
+    auto atlas = s.textures->createTextureAtlasFromUrl("t/game.atf", "t/game.xml");
+    atlas->load();
+    settle();
+    s.loop.net.hold = true;
+    s.renderer->simulateContextLoss();
+    ASSERT_EQ(s.resources.loadingQueue().size(), 1u);
+    auto restore = s.resources.loadingQueue()[0];
+    Counter n;
+    n.watch(*restore);
+    s.textures->removeTextureAtlas("t/game.atf", true);
+    s.loop.release();
+    s.loop.drain();
+    EXPECT_EQ(n.error, 1);
+    EXPECT_FALSE(s.textures->isTextureAtlas("t/game.atf"));
+}
