@@ -96,22 +96,26 @@ std::shared_ptr<platform::scene::Stage> compose(textureManager::TextureManager& 
     return stage;
 }
 
-void expectMatchesReference(platform::render::Renderer& renderer, platform::scene::Stage& stage,
-                            const std::string& name) {
+// The package art changes with the generator; after such a change the
+// references are rewritten with ZINTARO_UPDATE_REFERENCES=1.
+platform::texture::BitmapData expectMatchesReference(platform::render::Renderer& renderer,
+                                                     platform::scene::Stage& stage, const std::string& name) {
     renderer.renderStage(stage);
     auto shot = renderer.screenshot();
-    ASSERT_FALSE(shot.empty());
+    EXPECT_FALSE(shot.empty());
     std::string path = std::string(ZINTARO_TESTS_DIR) + "/core/assets/reference/" + name;
     if (std::getenv("ZINTARO_UPDATE_REFERENCES")) {
-        ASSERT_TRUE(shot.savePng(path));
-        return;
+        EXPECT_TRUE(shot.savePng(path));
+        return shot;
     }
     std::string error;
     auto reference = platform::texture::BitmapData::loadPng(path, &error);
-    ASSERT_TRUE(reference.has_value()) << error;
+    EXPECT_TRUE(reference.has_value()) << error;
+    if (!reference) return shot;
     int differing = 0;
     int worst = maxChannelDifference(shot, *reference, &differing);
     EXPECT_LE(differing, int(shot.bytes().size() / 1000)) << name << ": worst channel difference " << worst;
+    return shot;
 }
 
 }  // namespace
@@ -150,7 +154,7 @@ TEST(AtlasChainTest, BothSetsLoadDrawAndComeBackAfterAContextLoss) {
 
         auto stage = compose(textures, set);
         std::string reference = "atlas-scene-" + std::to_string(set) + "x.png";
-        expectMatchesReference(*renderer, *stage, reference);
+        auto before = expectMatchesReference(*renderer, *stage, reference);
 
         // A disposed texture is not restored; every live one is reloaded from its file.
         auto dropped = textureManager::util::AdvancedTexture::fromBitmapData(
@@ -163,6 +167,8 @@ TEST(AtlasChainTest, BothSetsLoadDrawAndComeBackAfterAContextLoss) {
         EXPECT_EQ(dropped->root()->gpuId(), 0u);
         for (auto name : AtlasSet::NAMES)
             EXPECT_EQ(textures.atlasItem(AtlasSet::imagePath(name, set))->useTexture, name == "game-atlas" ? 2 : 1);
-        expectMatchesReference(*renderer, *stage, reference);
+        auto after = expectMatchesReference(*renderer, *stage, reference);
+        int differing = 0;
+        EXPECT_EQ(maxChannelDifference(before, after, &differing), 0) << "the restored scene is the same";
     }
 }

@@ -17,7 +17,9 @@ namespace {
 class SwitchableContext : public IGpuContext {
 public:
     bool rectangles = true;
+    std::string profileName = "baselineExtended";
     HeadlessContext inner;
+    std::string profile() const override { return profileName; }
     bool isHeadless() const override { return true; }
     bool isLost() const override { return inner.isLost(); }
     uint64_t generation() const override { return inner.generation(); }
@@ -54,7 +56,6 @@ struct ContextScope {
     ContextScope() { setCurrentContext(&context); }
     ~ContextScope() {
         setCurrentContext(previous);
-        AdvancedTexture::setProfile("baselineExtended");
         AdvancedTexture::setContentScaleFactor(1);
         AdvancedTexture::setHandleLostContext(true);
     }
@@ -86,7 +87,7 @@ TEST(AdvancedTextureTest, EmptyPicksPowerOfTwoRectangleOrRegion) {
     for (const auto& c : cases) {
         ContextScope scope;
         scope.context.rectangles = c.rectangles;
-        AdvancedTexture::setProfile(c.profile);
+        scope.context.profileName = c.profile;
         AdvancedTexture::setContentScaleFactor(2);
         auto t = AdvancedTexture::empty(c.w, c.h, true, c.mips, false, c.scale, c.format);
         std::string label = std::to_string(c.w) + "x" + std::to_string(c.h) + " " + c.profile + " " + c.format;

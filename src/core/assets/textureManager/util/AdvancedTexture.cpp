@@ -15,7 +15,6 @@ using platform::texture::Texture;
 namespace {
 struct Settings {
     bool handleLostContext = true;
-    std::string profile = "baselineExtended";
     float contentScaleFactor = 1;
 };
 Settings& settings() {
@@ -26,8 +25,6 @@ Settings& settings() {
 
 bool AdvancedTexture::handleLostContext() { return settings().handleLostContext; }
 void AdvancedTexture::setHandleLostContext(bool on) { settings().handleLostContext = on; }
-const std::string& AdvancedTexture::profile() { return settings().profile; }
-void AdvancedTexture::setProfile(std::string p) { settings().profile = std::move(p); }
 float AdvancedTexture::contentScaleFactor() { return settings().contentScaleFactor; }
 void AdvancedTexture::setContentScaleFactor(float s) { settings().contentScaleFactor = s; }
 
@@ -41,7 +38,7 @@ std::shared_ptr<Texture> AdvancedTexture::empty(float width, float height, bool 
     int potWidth = ConcreteTexture::nextPowerOfTwo(pixelWidth);
     int potHeight = ConcreteTexture::nextPowerOfTwo(pixelHeight);
     bool isPot = pixelWidth == potWidth && pixelHeight == potHeight;
-    bool rectangle = !isPot && !mipMapping && profile() != BASELINE_CONSTRAINED &&
+    bool rectangle = !isPot && !mipMapping && context.profile() != BASELINE_CONSTRAINED &&
                      context.supportsRectangleTextures() && format.find("compressed") == std::string::npos;
     int nativeWidth = (isPot || !rectangle) ? potWidth : pixelWidth;
     int nativeHeight = (isPot || !rectangle) ? potHeight : pixelHeight;

@@ -43,8 +43,6 @@ public:
     // What the scene is set up with.
     static bool handleLostContext();
     static void setHandleLostContext(bool on);
-    static const std::string& profile();
-    static void setProfile(std::string profile);
     static float contentScaleFactor();
     static void setContentScaleFactor(float scale);
 };
