@@ -1,5 +1,7 @@
 #include "zintaro/game/settings/DataAccessor.h"
 
+#include "zintaro/gameplay/board/score/ScoreAggregator.h"
+
 #include "core/app/IApplicationContext.h"
 #include "core/eventbus/IQovEventBus.h"
 #include "core/sounds/ISoundManager.h"
@@ -24,6 +26,11 @@ DataAccessor& DataAccessor::instance() {
 }
 
 void DataAccessor::resetInstance() { slot().reset(); }
+
+gameplay::board::score::ScoreAggregator& DataAccessor::scoreAggregator() {
+    if (!_scoreAggregator) _scoreAggregator = std::make_shared<gameplay::board::score::ScoreAggregator>();
+    return *_scoreAggregator;
+}
 
 void DataAccessor::initialize(core::app::IApplicationContext& context) {
     _context = &context;

@@ -22,6 +22,10 @@ namespace core::eventbus {
 class IQovEventBus;
 }
 
+namespace zintaro::gameplay::board::score {
+class ScoreAggregator;
+}
+
 namespace zintaro::game::settings {
 
 class DataAccessor {
@@ -75,6 +79,8 @@ public:
     int numPageViews() const { return _numPageViews; }
     void setNumPageViews(int n) { _numPageViews = n; }
 
+    // The running score of the level being played; lives for the whole run.
+    gameplay::board::score::ScoreAggregator& scoreAggregator();
     levels::LevelsSystem* levelSystem() const { return _levelSystem.get(); }
     statistics::Statistics* statistics() const { return _statistics.get(); }
     GameSettings* gameSettings() const { return _gameSettings.get(); }
@@ -100,6 +106,7 @@ private:
     std::unique_ptr<GameSettings> _gameSettings;
     std::string _gameMode;
     std::unique_ptr<PlayerData> _playerData;
+    std::shared_ptr<gameplay::board::score::ScoreAggregator> _scoreAggregator;
 };
 
 }  // namespace zintaro::game::settings

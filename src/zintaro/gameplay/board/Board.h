@@ -2,6 +2,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "core/eventbus/IQovEventBus.h"
@@ -11,10 +13,17 @@
 #include "zintaro/gameplay/board/base/DisposalQueue.h"
 #include "zintaro/gameplay/board/collapse/CollapseMechanics.h"
 #include "zintaro/gameplay/board/collapse/MovementIterationInfo.h"
+#include "zintaro/gameplay/board/goals/BoardStats.h"
+#include "zintaro/gameplay/board/goals/Goal.h"
 #include "zintaro/gameplay/board/grid/Grid.h"
 #include "zintaro/gameplay/board/ice/IceEnviromentController.h"
 #include "zintaro/gameplay/board/match/InputController.h"
 #include "zintaro/gameplay/board/match/MatchRecognizer.h"
+#include "zintaro/gameplay/board/moves/MovesCounter.h"
+#include "zintaro/gameplay/board/party/FinalPartyController.h"
+#include "zintaro/gameplay/board/powerups/PowerupManager.h"
+#include "zintaro/gameplay/board/reshuffle/Reshuffler.h"
+#include "zintaro/gameplay/board/sounds/SoundsCaller.h"
 
 namespace core::sounds {
 class ISoundManager;
@@ -81,9 +90,16 @@ public:
     match::InputController& inputController() { return *_inputController; }
     ice::IceEnviromentController& iceController() { return *_iceController; }
     gameplay::core::IFueController* fueController() const { return _fueController.get(); }
-    bool isMoveOver() const { return _collapseMechanics->isMoveOver(); }
+    powerups::PowerupManager& powerupManager() { return *_powerupManager; }
+    goals::Goal* goal() const { return _goal.get(); }
+    moves::MovesCounter& movesCounter() { return *_movesCounter; }
+    goals::BoardStats& boardStats() { return *_boardStats; }
+    sounds::SoundsCaller& soundCalls() { return *_soundCalls; }
     collapse::CollapseMechanics& collapseMechanics() { return *_collapseMechanics; }
-    collapse::MovementIterationInfo& movementIterationInfo() { return *_movementIterationInfo; }
+    reshuffle::Reshuffler& reshuffler() { return *_reshuffler; }
+    party::FinalPartyController& finalPartyController() { return *_finalPartyController; }
+    const collapse::MovementIterationInfo& movementIterationInfo() const { return _movementIterationInfo; }
+    bool isMoveOver() const { return _collapseMechanics ? _collapseMechanics->isMoveOver() : true; }
     bool isGameCompleted() const { return _isGameCompleted; }
     const std::optional<std::string>& gameoverReason() const { return _gameoverReason; }
     int numExtraMovesPurchases() const { return _numExtraMovesPurchases; }
@@ -94,6 +110,11 @@ public:
 
     // Input entries of the game panel.
     void onHoverOverTile(tiles::Tile* tile);
+    void onTileClicked(tiles::Tile* tile);
+    // Ends the level: the game-over state, then after 300 ms the loss report
+    // or the win sequence. A level ends once: later calls change nothing
+    // until extra moves continue it.
+    void completeLevel();
 
     // Objects taken off the board and not yet freed.
     size_t retiredCount() const { return _retired.size(); }
@@ -109,29 +130,58 @@ private:
     gameplay::core::IEffectsManager* effectsManager() const;
 
     void onTakeDirectDamage(platform::events::Event& e);
-    void onTileEventForLaterHandling(platform::events::Event& e);
-    void onFinishAnimating(platform::events::Event& e);
     void onTileStolen(platform::events::Event& e);
     void onTileRequestPostMoveAction(platform::events::Event& e);
     void onGlassSpaceTakeDamage(platform::events::Event& e);
     void onGroupHighlighted(platform::events::Event& e);
+    void onActivateSelf(platform::events::Event& e);
+    void onFinishAnimating(platform::events::Event& e);
+    void onPlannedDelayedDamageOnSpace(platform::events::Event& e);
+    void onUncaged(platform::events::Event& e);
+    void onUniced(platform::events::Event& e);
+    void onMovementStepCompleted(platform::events::Event& e);
+    void onAddExtraMoves(platform::events::Event& e);
+    void onLevelsCompletedAnimationCompleted(platform::events::Event& e);
+    void onPartyEnded(platform::events::Event& e);
+    void onReshuffleStarted(platform::events::Event& e);
+    void onNoPossibleMoves(platform::events::Event& e);
+    void onPowerupMeterFilled(platform::events::Event& e);
+    void onSubgoalDone(platform::events::Event& e);
+
+    void activateTileAttempt(tiles::Tile* tile, bool hideIcons, bool force);
+    void clearAdjacentGroup(tiles::Tile* areaTile);
+    void makeAllTilesOfFulfilledColorIDIntoPotentialPowerups();
+    void levelEndDecision();
+    void startTimer(double delay, std::function<void()> callback);
+    void play(std::string_view id, double volume = -1);
 
     const std::vector<double>* _colorIDProbabilities = nullptr;
     std::unique_ptr<grid::Grid> _grid;
     game::settings::levels::LevelParams* _levelData = nullptr;
     std::unique_ptr<match::MatchRecognizer> _matchRecognizer;
+    std::unique_ptr<powerups::PowerupManager> _powerupManager;
     ::core::fsm::IFSMFactory* _factoryRealization;
     std::unique_ptr<level::LevelCreator> _levelCreator;
     ::core::eventbus::IQovEventBus* _eventBus;
+    std::unique_ptr<moves::MovesCounter> _movesCounter;
     std::unique_ptr<gameplay::core::IFueController> _fueController;
+    std::unique_ptr<goals::Goal> _goal;
+    std::unique_ptr<collapse::CollapseMechanics> _collapseMechanics;
+    std::unique_ptr<party::FinalPartyController> _finalPartyController;
     bool _isGameCompleted = false;
     int _numExtraMovesPurchases = 0;
     std::unique_ptr<ice::IceEnviromentController> _iceController;
     std::unique_ptr<match::InputController> _inputController;
     std::optional<std::string> _gameoverReason;
     ::core::sounds::ISoundManager* _soundManager;
-    std::unique_ptr<collapse::CollapseMechanics> _collapseMechanics;
-    std::unique_ptr<collapse::MovementIterationInfo> _movementIterationInfo;
+    std::unique_ptr<sounds::SoundsCaller> _soundCalls;
+    std::unique_ptr<reshuffle::Reshuffler> _reshuffler;
+    std::unique_ptr<goals::BoardStats> _boardStats;
+    collapse::MovementIterationInfo _movementIterationInfo;
+    // The level end was decided (completeLevel ran) and no extra moves continued it since.
+    bool _levelEndStarted = false;
+    bool _winSequenceStarted = false;
+    bool _listeningForTitle = false;
     std::vector<std::shared_ptr<base::DelayTimer>> _timers;
     base::DisposalQueue _retired;
     bool _disposed = false;

@@ -285,10 +285,11 @@ TEST(BoardOwnership, BlackHoleStealRunsThroughTheBoard) {
     tiles::Tile* victim = rig.board->grid().getTileAt(2, 3);
     EXPECT_TRUE(victim->properties().isDisableAnyInfluence);
     rig.tick();
-    EXPECT_EQ(rig.board->grid().getTileAt(2, 3), nullptr);
+    EXPECT_NE(rig.board->grid().getTileAt(2, 3), victim);  // refilled by the collapse
     EXPECT_EQ(achievements, 0);  // a stolen tile counts for nothing
-    rig.tick();
-    endOfMove();  // the candidates of the previous steal are gone; nothing dangles
+    // The refill settles into the board's own end-of-move pass, which advances
+    // the hole; the candidates of the previous steal are gone, nothing dangles.
+    for (int i = 0; i < 200 && hole->currentState() != tiles::BlackHoleState::POST_ACTIVE_STATE; ++i) rig.tick();
     EXPECT_EQ(hole->currentState(), tiles::BlackHoleState::POST_ACTIVE_STATE);
 }
 

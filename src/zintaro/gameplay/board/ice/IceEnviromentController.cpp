@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "zintaro/gameplay/board/Board.h"
+#include "zintaro/gameplay/board/tiles/Tile.h"
+#include "zintaro/utils/GameRandom.h"
+
 namespace zintaro::gameplay::board::ice {
 
 void IceEnviromentController::addEffectedCell(grid::GridCell* cell) {
@@ -16,11 +20,40 @@ void IceEnviromentController::removeEffectedCell(grid::GridCell* cell) {
     if (it != _infectiousIceGridSpaces.end()) _infectiousIceGridSpaces.erase(it);
 }
 
+void IceEnviromentController::trySpreadIce() {
+    if (_preventNextSpread) {
+        _iceSpreadAttemptCount = 0;
+        spread();
+    }
+    _preventNextSpread = true;
+}
+
+void IceEnviromentController::spread() {
+    if (!_board || _infectiousIceGridSpaces.empty() || _board->isGameCompleted()) return;
+    auto& random = zintaro::utils::GameRandom::rules();
+    while (true) {
+        grid::GridCell* from =
+            _infectiousIceGridSpaces[size_t(random.next01() * double(_infectiousIceGridSpaces.size()))];
+        const int d = int(random.next01() * 4);
+        int32_t col = from->col(), row = from->row();
+        if (d == 0) row -= 1;
+        else if (d == 1) col += 1;
+        else if (d == 2) row += 1;
+        else col -= 1;
+        tiles::Tile* t = _board->grid().getTileAt(col, row);
+        const bool fails = !t || !t->properties().isMovable() || t->properties().isCaged || t->properties().isIced;
+        if (!fails) {
+            _board->iceTileAt(col, row, true);
+            return;
+        }
+        if (_iceSpreadAttemptCount > MAX_FAILED_DRAWS) return;
+        _iceSpreadAttemptCount += 1;
+    }
+}
+
 void IceEnviromentController::dispose() {
     _infectiousIceGridSpaces.clear();
     _board = nullptr;
-    (void)_preventNextSpread;
-    (void)_iceSpreadAttemptCount;
 }
 
 }  // namespace zintaro::gameplay::board::ice

@@ -5,6 +5,8 @@
 
 #include "zintaro/gameplay/board/powerups/PowerupStringType.h"
 #include "zintaro/gameplay/board/powerups/PowerupType.h"
+#include "zintaro/gameplay/board/tiles/Tile.h"
+#include "core/sounds/ISoundManager.h"
 
 namespace zintaro::gameplay::board::powerups {
 
@@ -53,6 +55,26 @@ std::vector<uint32_t> PowerupsHelper::getPowerupsListFromBit(uint32_t bits) {
         if (bits & (1u << i)) out.push_back(1u << i);
     }
     return out;
+}
+
+void PowerupsHelper::playTilePowerUpSound(const tiles::Tile* tile, ::core::sounds::ISoundManager* soundManager) {
+    if (tile) playPowerupSoundForBits(tile->powerupTypeBit(), soundManager);
+}
+
+void PowerupsHelper::playPowerupSoundForBits(uint32_t bits, ::core::sounds::ISoundManager* soundManager) {
+    if (!soundManager) return;
+    auto has = [bits](uint32_t b) { return (bits & b) != 0; };
+    const bool line = has(PowerupType::Col) || has(PowerupType::Row);
+    if (line) soundManager->playSound("PowerupColRow");
+    if (has(PowerupType::ColorClear)) soundManager->playSound("PowerupColorClear");
+    if (has(PowerupType::ActivateAdjacent) || has(PowerupType::Bomb)) {
+        soundManager->playSound("PowerupBombTrigger");
+        if (line) soundManager->playSound("PowerupAdjacentOrBombComboSingle");
+        if (has(PowerupType::Col) && has(PowerupType::Row)) soundManager->playSound("PowerupAdjacentOrBombComboDouble");
+        soundManager->playSound(has(PowerupType::ActivateAdjacent) ? "PowerupAdjacent" : "PowerupBombExplosion");
+    } else if (has(PowerupType::PartyBomb)) {
+        soundManager->playSound("PowerupPartyBombExplosion1", 0, 0.6);
+    }
 }
 
 }  // namespace zintaro::gameplay::board::powerups

@@ -4,6 +4,13 @@
 #include <string_view>
 #include <vector>
 
+namespace core::sounds {
+class ISoundManager;
+}
+namespace zintaro::gameplay::board::tiles {
+class Tile;
+}
+
 namespace zintaro::gameplay::board::powerups {
 
 // Conversions between powerup bits and their names.
@@ -18,6 +25,9 @@ public:
     static std::string getPowerupComboStringFromBit(uint32_t bits);
     static int getPowerupCountFromBit(uint32_t bits);
     static std::vector<uint32_t> getPowerupsListFromBit(uint32_t bits);
+    // The powerup sounds of a fired tile's bits, all started at once.
+    static void playTilePowerUpSound(const tiles::Tile* tile, ::core::sounds::ISoundManager* soundManager);
+    static void playPowerupSoundForBits(uint32_t bits, ::core::sounds::ISoundManager* soundManager);
 };
 
 }  // namespace zintaro::gameplay::board::powerups
