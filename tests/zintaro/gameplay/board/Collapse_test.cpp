@@ -91,7 +91,7 @@ TEST(Collapse, TwoTilesRemovedFromTheBottomOfAColumn) {
 }
 
 TEST(Collapse, NothingSpawnsUnderAnImmovableTile) {
-    CollapseRig rig("\nx\n0\n1\n", 2);
+    CollapseRig rig("\nX\n0\n1\n", 2);  // the neighbour hit leaves the wall standing
     rig.hit(0, 1);
     rig.runToRest();
     EXPECT_EQ(rig.at(0, 1), nullptr);
@@ -99,7 +99,7 @@ TEST(Collapse, NothingSpawnsUnderAnImmovableTile) {
 }
 
 TEST(Collapse, DiagonalSlideOffALedgePrefersTheLeft) {
-    CollapseRig rig("\n`0`\n`x`\n`1`\n", 2);
+    CollapseRig rig("\n`0`\n`X`\n`1`\n", 2);  // the neighbour hit leaves the wall standing
     tiles::Tile* t = rig.at(1, 0);
     rig.hit(1, 2);
     rig.runToRest();
