@@ -12,8 +12,8 @@
 namespace platform::texture {
 namespace {
 std::set<ConcreteTexture*>& live() {
-    static std::set<ConcreteTexture*> s;
-    return s;
+    static auto* s = new std::set<ConcreteTexture*>;  // outlives textures freed at exit
+    return *s;
 }
 }  // namespace
 

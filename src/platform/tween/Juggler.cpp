@@ -5,9 +5,10 @@
 
 namespace platform::tween {
 namespace {
+// Never destroyed: display objects may outlive static jugglers at exit.
 std::set<Juggler*>& liveJugglers() {
-    static std::set<Juggler*> s;
-    return s;
+    static auto* s = new std::set<Juggler*>;
+    return *s;
 }
 }  // namespace
 
