@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -170,6 +171,66 @@ std::map<std::string, Rect> allRegions(int set) {
     for (auto& [n, r] : readAtlas(textures(set) / a).regions) all[n] = r;
   }
   return all;
+}
+
+
+// The level-0 pixels of an atlas page (RGBA rows).
+struct Page {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+Page readPage(const fs::path& ktx) {
+  const std::vector<std::uint8_t> b = readBytes(ktx);
+  Page p;
+  if (b.size() < 68) return p;
+  p.width = static_cast<int>(le32(b, 36));
+  p.height = static_cast<int>(le32(b, 40));
+  const std::size_t size = le32(b, 64);
+  if (size != static_cast<std::size_t>(p.width) * p.height * 4 || 68 + size > b.size()) return Page{};
+  p.rgba.assign(b.begin() + 68, b.begin() + 68 + static_cast<std::ptrdiff_t>(size));
+  return p;
+}
+
+// Mean absolute difference of two equally sized regions over the colour
+// channels (premultiplied by alpha, 0..255); with `shapeOnly` each region's
+// luma is first normalised to zero mean and unit spread, so only the pattern
+// counts, not the hue or brightness.
+double regionDifference(const Page& page, const Rect& a, const Rect& b, bool shapeOnly) {
+  if (a.w != b.w || a.h != b.h) return 1e9;
+  auto luma = [&](const Rect& r) {
+    std::vector<double> v;
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x) {
+        const std::uint8_t* p = page.at(r.x + x, r.y + y);
+        v.push_back((0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]) * p[3] / 255.0);
+      }
+    if (shapeOnly) {
+      double mean = 0, var = 0;
+      for (double x : v) mean += x;
+      mean /= v.size();
+      for (double x : v) var += (x - mean) * (x - mean);
+      const double sd = std::sqrt(var / v.size()) + 1e-9;
+      for (double& x : v) x = (x - mean) / sd * 40;
+    }
+    return v;
+  };
+  if (shapeOnly) {
+    const auto la = luma(a), lb = luma(b);
+    double d = 0;
+    for (std::size_t i = 0; i < la.size(); ++i) d += std::fabs(la[i] - lb[i]);
+    return d / la.size();
+  }
+  double d = 0;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const std::uint8_t* p = page.at(a.x + x, a.y + y);
+        const std::uint8_t* q = page.at(b.x + x, b.y + y);
+        d += std::fabs(double(p[c]) * (c < 3 ? p[3] / 255.0 : 1) - double(q[c]) * (c < 3 ? q[3] / 255.0 : 1));
+      }
+  return d / (a.w * a.h * 4.0);
 }
 
 struct PngInfo {
@@ -521,5 +582,49 @@ TEST(PackageAssets, PowerupBarsMaskGuideAndBootImages) {
     for (std::size_t i = 0; i < guide.rgba.size(); i += 4)
       if (guide.rgba[i + 3] == 255) levels.insert(guide.rgba[i + 2] / 20);
     EXPECT_GE(levels.size(), 12u);
+  }
+}
+
+TEST(PackageAssets, TilesObstacleStrengthsAndButtonStatesAreToldApart) {
+  for (int set : {1, 2}) {
+    const Atlas atlas = readAtlas(textures(set) / "game-atlas.xml");
+    const Page page = readPage(textures(set) / atlas.imagePath);
+    ASSERT_GT(page.width, 0);
+    auto diff = [&](const std::string& a, const std::string& b, bool shapeOnly) {
+      return regionDifference(page, atlas.regions.at(a), atlas.regions.at(b), shapeOnly);
+    };
+    // every colour's tile has its own symbol: the pictures differ even in grey
+    for (int a = 0; a < 7; ++a)
+      for (int b = a + 1; b < 7; ++b) {
+        const std::string ta = "tile" + std::to_string(a) + "_1", tb = "tile" + std::to_string(b) + "_1";
+        EXPECT_GT(diff(ta, tb, true), 4.0) << ta << " vs " << tb << " @" << set << "x";
+      }
+    // obstacles look different at every strength
+    for (const auto& [base, top] : std::vector<std::pair<std::string, int>>{
+             {"destructibleTile", 6}, {"baddieTile", 3}, {"magicGemTile", 2}, {"glassSpace", 2}})
+      for (int s1 = 1; s1 < top; ++s1) {
+        const std::string a = base + std::to_string(s1), b = base + std::to_string(s1 + 1);
+        EXPECT_GT(diff(a, b, false), 3.0) << a << " vs " << b;
+      }
+    // pressed and hover looks differ from the up look
+    for (const auto& [up, other] : std::vector<std::pair<std::string, std::string>>{
+             {"play_button_up", "play_button_over"}, {"button_sign_in", "button_sign_in_up"},
+             {"settings_up", "settings_hover"}, {"button_orange", "orange_hover"}, {"button_purple", "purple_hover"},
+             {"greenbutton", "greenbutton_hover"}, {"paybutton", "paybutton_hover"},
+             {"endGameButton", "endGameButton_hover"}, {"login_normal", "login_hover"},
+             {"buyLivesButton_up", "buyLivesButton_down"}, {"buyCoinsButton_up", "buyCoinsButton_down"},
+             {"watchAdForCoinsButton_up", "watchAdForCoinsButton_down"}, {"add_currency_btn", "add_currency_btn_over"},
+             {"adAvailableButtonLarge_up", "adAvailableButtonLarge_down"},
+             {"adAvailableButtonSmall_up", "adAvailableButtonSmall_down"},
+             {"livesDisplay_plusButton_up", "livesDisplay_plusButton_down"}, {"menu", "menu_hover"},
+             {"sound", "sound_hover"}, {"sound_off", "sound_off_hover"}, {"resume", "resume_hover"},
+             {"vibration", "vibration_hover"}, {"vibration_off", "vibration_off_hover"},
+             {"button_achievement", "button_achievement_up"}, {"arrow_enable", "arrow_enable_over"},
+             {"arrow_enable_left", "arrow_enable_over_left"}, {"levelButton0", "levelButton0_over"},
+             {"star_disabled", "star_enabled"}, {"grey_star", "star"}, {"sound", "sound_off"}})
+      EXPECT_GT(diff(up, other, false), 1.0) << up << " vs " << other;
+    // frames of a sequence move
+    for (const std::string& prefix : FRAME_SEQUENCES)
+      EXPECT_GT(diff(prefix + "_00", prefix + "_01", false), 0.5) << prefix;
   }
 }
