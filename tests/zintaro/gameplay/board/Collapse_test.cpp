@@ -17,7 +17,7 @@ using zintaro::game::settings::levels::LevelFile;
 
 namespace {
 struct CollapseRig {
-    testsupport::ScriptedRandom rnd{{}, 0.0};
+    testsupport::ScriptedRandom rnd;  // answers 0.0 once its script is used up
     testsupport::RulesRandomScope scope{rnd};
     testsupport::ModelKit kit;
     testsupport::RecordingSoundManager sounds;

@@ -29,7 +29,9 @@ TEST(ShippedLevels, EveryLevelLoadsAndBuilds) {
         auto& grid = board.grid();
         for (const auto& t : grid.tiles()) {
             const int slot = t->properties().colorID;
-            if (slot >= 0) EXPECT_FALSE(file.levels[i]->colorsData().getColorName(slot).empty()) << "level " << i;
+            if (slot >= 0) {
+                EXPECT_FALSE(file.levels[i]->colorsData().getColorName(slot).empty()) << "level " << i;
+            }
         }
         // Level 1 opens with a group of twelve at (3, 3) and a group of four at (0, 0).
         if (i == 0) {

@@ -78,9 +78,15 @@ TEST(TileMotion, OneCellFallTrace) {
         for (size_t i = before; i < rec.types.size(); ++i) {
             (rec.types[i] == TileEvent::VERTICAL_BOUNCE ? bounceTicks : landingTicks).push_back(t);
         }
-        if (t <= 8) EXPECT_NEAR(tile->y(), expected[size_t(t - 1)], 1e-9) << "tick " << t;
-        if (t == 8) EXPECT_NEAR(rec.data[0]["yVel"].asNumber(), -2.6784, 1e-9);
-        if (t == 11) EXPECT_NEAR(tile->y(), 50.9648, 1e-4);
+        if (t <= 8) {
+            EXPECT_NEAR(tile->y(), expected[size_t(t - 1)], 1e-9) << "tick " << t;
+        }
+        if (t == 8) {
+            EXPECT_NEAR(rec.data[0]["yVel"].asNumber(), -2.6784, 1e-9);
+        }
+        if (t == 11) {
+            EXPECT_NEAR(tile->y(), 50.9648, 1e-4);
+        }
         EXPECT_EQ(tile->isInMovingState(), t <= 7) << "tick " << t;
         if (restTick < 0 && !tile->movingState()->isMovingVertically()) {
             restTick = t;
