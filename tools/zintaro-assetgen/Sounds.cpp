@@ -252,7 +252,6 @@ std::vector<SoundDef> soundDefs() {
                  // A minor pentatonic temple groove: Am F C G, a bar each
                  const int roots[4] = {-12, -16, -9, -14};
                  const int scale[] = {0, 3, 5, 7, 10, 12, 15, 17};
-                 Noise r(60);
                  for (int bar = 0; bar < 16; ++bar) {
                    const double t = bar * 4 * beat;
                    const int root = roots[bar % 4];
@@ -266,7 +265,7 @@ std::vector<SoundDef> soundDefs() {
                    }
                    // pads: the chord softly under the melody
                    for (int s : {0, 3, 7}) {
-                     const int chordTone = root + s + (bar % 4 == 1 || bar % 4 == 2 ? (s == 3 ? 1 : 0) : 0);
+                     const int chordTone = root + s + (bar % 4 != 0 && s == 3 ? 1 : 0);  // Am, then F, C, G major
                      tone(b, t, 4 * beat, note(chordTone), note(chordTone), Wave::Sine, 0.06, 0.4, 3.0, 0.004);
                    }
                    // melody: eighth notes on the pentatonic scale, phrases repeat every four bars
@@ -276,7 +275,6 @@ std::vector<SoundDef> soundDefs() {
                      const int deg = static_cast<int>(phrase.next() * 8);
                      mallet(b, t + e * beat / 2, note(scale[deg] + (bar >= 8 ? 12 : 0)), 0.22, 0.45);
                    }
-                   (void)r;
                  }
                }});
   sfx("magicGem", 0.5, 0.9, [](Buffer& b) {
