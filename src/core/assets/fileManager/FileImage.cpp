@@ -1,12 +1,23 @@
 #include "core/assets/fileManager/FileImage.h"
 
+#include "core/assets/fileManager/BoxFit.h"
 #include "core/assets/fileManager/UrlLoading.h"
+#include "core/assets/textureManager/util/FileTextureData.h"
+#include "platform/scene/DisplayObjectContainer.h"
+#include "platform/scene/Image.h"
+#include "platform/texture/ConcreteTexture.h"
 #include "platform/log/Log.h"
 
 namespace core::assets::fileManager {
 
-FileImage::FileImage(IFileInfoPtr info, int width, int height, std::string align, bool smoothing)
-    : BaseFile(std::move(info)), _width(width), _height(height), _align(std::move(align)), _smoothing(smoothing) {}
+FileImage::FileImage(IFileInfoPtr info, std::shared_ptr<platform::scene::DisplayObjectContainer> parent, int width,
+                     int height, std::string align, bool smoothing)
+    : BaseFile(std::move(info)),
+      _parent(parent),
+      _width(width),
+      _height(height),
+      _align(std::move(align)),
+      _smoothing(smoothing) {}
 
 FileImage::~FileImage() {
     if (_loader) _loader->close();
@@ -48,7 +59,29 @@ void FileImage::onComplete(std::shared_ptr<platform::io::RgbaImage> image) {
     _loader.reset();
     _image = std::move(image);
     setLoaded();
+    show();
     dispatchComplete();
+}
+
+void FileImage::show() {
+    auto parent = _parent.lock();
+    if (!parent || !_image) return;
+    // Showing is a courtesy: a failure here leaves the file loaded.
+    try {
+        auto bitmap = textureManager::util::FileTextureData::toBitmap(*_image);
+        if (!bitmap) return;
+        auto picture = std::make_shared<platform::scene::Image>(platform::texture::ConcreteTexture::fromBitmapData(*bitmap));
+        picture->setSmoothing(_smoothing ? platform::render::TextureSmoothing::Bilinear
+                                         : platform::render::TextureSmoothing::None);
+        parent->addChild(picture);
+        auto fit = BoxFit::compute(_image->width, _image->height, _width, _height, _align);
+        picture->setScale(float(fit.scale));
+        picture->setPosition(float(fit.x), float(fit.y));
+        if (fit.masked)
+            parent->setClipRect(platform::scene::Rectangle{float(fit.maskX), float(fit.maskY), float(fit.maskWidth),
+                                                           float(fit.maskHeight)});
+    } catch (const std::exception&) {
+    }
 }
 
 void FileImage::onFailure(const std::string& kind, const std::string& text) {

@@ -4,6 +4,8 @@
 #include "core/assets/fileManager/FileImage.h"
 #include "core/assets/fileManager/FileInfo.h"
 #include "core/assets/fileManager/FileList.h"
+#include "core/assets/AssetEvent.h"
+#include "platform/scene/Sprite.h"
 
 namespace core::assets::fileManager {
 
@@ -12,7 +14,23 @@ void FileManager::initialize() {
     _rootPath.clear();
 }
 
-void FileManager::destroy() { _cache.clear(); }
+void FileManager::destroy() {
+    _cache.clear();
+    _icons.clear();
+}
+
+std::shared_ptr<platform::scene::Sprite> FileManager::loadIcon(const std::string& path, int width, int height,
+                                                               const std::string& align, bool smoothing) {
+    auto container = std::make_shared<platform::scene::Sprite>();
+    auto file = std::make_shared<FileImage>(std::make_shared<FileInfo>(path), container, width, height, align, smoothing);
+    const IFile* key = file.get();
+    auto done = [this, key](platform::events::Event&) { _icons.erase(key); };
+    file->addEventListener(AssetEvent::COMPLETE, done);
+    file->addEventListener(AssetEvent::ERROR, done);
+    _icons[key] = file;
+    file->load();
+    return container;
+}
 
 IFilePtr FileManager::createFileFromFileInfo(const IFileInfoPtr& info, bool cache, bool addRoot) {
     if (!info) return nullptr;

@@ -17,6 +17,9 @@ public:
     IFilePtr createFileFromFileInfo(const IFileInfoPtr& info, bool cache = true, bool addRoot = true) override;
     std::shared_ptr<FileList> createFilesFromFileInfoList(std::vector<IFileInfoPtr> infos, bool cache = false) override;
     bool isLoadedFile(const std::string& path) const override { return _cache.count(path) != 0; }
+    std::shared_ptr<platform::scene::Sprite> loadIcon(const std::string& path, int width = -1, int height = -1,
+                                                      const std::string& align = "center",
+                                                      bool smoothing = false) override;
     IFilePtr getFile(const std::string& path) const override;
     IFileInfoPtr createFileInfo(const std::string& path) const override;
 
@@ -25,6 +28,7 @@ public:
 private:
     std::map<std::string, IFilePtr> _cache;
     std::string _rootPath;
+    std::map<const IFile*, IFilePtr> _icons;  // icon files until they answer
 };
 
 }  // namespace core::assets::fileManager
