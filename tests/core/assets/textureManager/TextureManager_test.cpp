@@ -13,8 +13,8 @@ using assets_test::TextureScope;
 using Log = std::vector<std::string>;
 
 TEST(TextureManagerTest, TwoRequestsMakeOneTextureAndBothHearInOrder) {
-    TextureScope s;
     Log log;
+    TextureScope s;
     s.request("a.png", false, bitmap(8, 8), nullptr, log, 1, {}, "first");
     s.loop.advance(20);
     s.request("a.png", false, bitmap(8, 8), nullptr, log, 1, {}, "second");
@@ -29,8 +29,8 @@ TEST(TextureManagerTest, TwoRequestsMakeOneTextureAndBothHearInOrder) {
 }
 
 TEST(TextureManagerTest, EveryNewNameRestartsTheInterval) {
-    TextureScope s;
     Log log;
+    TextureScope s;
     for (int i = 0; i < 4; ++i) {
         s.request("t" + std::to_string(i) + ".png", false, bitmap(4, 4), nullptr, log);
         s.loop.advance(20);
@@ -43,8 +43,8 @@ TEST(TextureManagerTest, EveryNewNameRestartsTheInterval) {
 }
 
 TEST(TextureManagerTest, HighPriorityGoesToTheFront) {
-    TextureScope s;
     Log log;
+    TextureScope s;
     s.request("p3a.png", false, bitmap(4, 4), nullptr, log, 3);
     s.request("p1.png", false, bitmap(4, 4), nullptr, log, 1);
     s.request("p3b.png", false, bitmap(4, 4), nullptr, log, 3);
@@ -54,8 +54,8 @@ TEST(TextureManagerTest, HighPriorityGoesToTheFront) {
 }
 
 TEST(TextureManagerTest, PausedRequestsWaitAndThenComeInQueueOrder) {
-    TextureScope s;
     Log log;
+    TextureScope s;
     s.textures->pauseCreateTextures(true);
     s.request("a.png", false, bitmap(4, 4), nullptr, log);
     s.request("b.png", false, bitmap(4, 4), nullptr, log);
@@ -72,8 +72,8 @@ TEST(TextureManagerTest, PausedRequestsWaitAndThenComeInQueueOrder) {
 }
 
 TEST(TextureManagerTest, AtfAtlasAndBitmapStartInOneTick) {
-    TextureScope s;
     Log log;
+    TextureScope s;
     s.request("g.atf", true, nullptr, atfBytes(64, 32), log, 1, atlasXml("g.atf", 16, 16, {"r1", "r2"}));
     s.request("b.png", false, bitmap(4, 4), nullptr, log);
     s.loop.clock.advance(25);
@@ -98,9 +98,10 @@ TEST(TextureManagerTest, AtfIsDecidedByTheNameAlone) {
     };
     for (const Case& c : {Case{"img.atf.png", true, false}, Case{".atf-first.png", true, true},
                           Case{"data.atf", false, true}, Case{"data.bin", false, false}}) {
+        Log again;  // outlives the manager, which tells its last waiters on destroy
+        Log log;
         TextureScope s;
         platform::log::Capture capture;
-        Log log;
         s.request(c.name, false, c.giveBitmap ? bitmap(4, 4) : nullptr, c.giveBitmap ? nullptr : atfBytes(4, 4), log);
         s.loop.advance(30);
         EXPECT_EQ(s.textures->isTexture(c.name), c.made) << c.name;
@@ -109,7 +110,6 @@ TEST(TextureManagerTest, AtfIsDecidedByTheNameAlone) {
         if (!c.made) {
             EXPECT_TRUE(capture.contains(c.name)) << "the line names the texture";
             EXPECT_FALSE(s.textures->isWaiting(c.name)) << "the waiting list is dropped";
-            Log again;
             s.request(c.name, false, bitmap(4, 4), atfBytes(4, 4), again);
             EXPECT_EQ(s.textures->creationQueue().size(), 1u) << "a later request starts afresh";
         }
@@ -118,8 +118,8 @@ TEST(TextureManagerTest, AtfIsDecidedByTheNameAlone) {
 
 TEST(TextureManagerTest, UnusedTextureIsEvictedOverTheBudget) {
     for (bool fetched : {false, true}) {
-        TextureScope s(1);
         Log log;
+        TextureScope s(1);
         s.request("big.png", false, bitmap(512, 512), nullptr, log);
         s.loop.advance(25);
         ASSERT_TRUE(s.textures->isTexture("big.png"));
@@ -157,8 +157,8 @@ TEST(TextureManagerTest, EvictionEmptiesTheLowestPriorityFirstAndStopsBelowBudge
 }
 
 TEST(TextureManagerTest, LoadedAtlasesArePinnedWhileDirectOnesMayGo) {
-    TextureScope s(1);
     Log log;
+    TextureScope s(1);
     s.request("pinned.atf", true, nullptr, atfBytes(1024, 1024), log, 1, atlasXml("pinned.atf", 16, 16, {"a"}));
     s.loop.advance(25);
     s.textures->addTextureAtlas(
@@ -218,8 +218,8 @@ TEST(TextureManagerTest, RegisteringANameTwiceReleasesTheOldTexture) {
 
 TEST(TextureManagerTest, UploadCompletionAfterDestroyOrClearIsDropped) {
     for (bool clear : {false, true}) {
+        Log log, again;
         TextureScope s;
-        Log log;
         s.request("late.atf", false, nullptr, atfBytes(8, 8), log);
         s.loop.clock.advance(25);
         s.loop.queue.runTurn();
@@ -232,7 +232,6 @@ TEST(TextureManagerTest, UploadCompletionAfterDestroyOrClearIsDropped) {
         EXPECT_FALSE(s.textures->isTexture("late.atf"));
         EXPECT_EQ(log, (Log{"late.atf:fail"})) << "the waiter hears that nothing will come";
         if (clear) {
-            Log again;
             s.request("late.atf", false, nullptr, atfBytes(8, 8), again);
             s.loop.advance(30);
             EXPECT_EQ(again, (Log{"late.atf:ok"})) << "a cleared manager takes requests again";
@@ -241,8 +240,8 @@ TEST(TextureManagerTest, UploadCompletionAfterDestroyOrClearIsDropped) {
 }
 
 TEST(TextureManagerTest, GetTexturesListsEachAtlasInNameOrder) {
-    TextureScope s;
     Log log;
+    TextureScope s;
     s.request("one.atf", true, nullptr, atfBytes(64, 16), log, 1, atlasXml("one.atf", 16, 16, {"fx-3", "fx-1", "fx-2", "other"}));
     s.request("two.atf", true, nullptr, atfBytes(32, 16), log, 1, atlasXml("two.atf", 16, 16, {"fx-0", "fx-9"}));
     s.loop.advance(30);
