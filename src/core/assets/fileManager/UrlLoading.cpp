@@ -24,12 +24,25 @@ platform::io::PackageLoader& packageLoader() {
     return *loader;
 }
 
+// A URL under the package folder (the file manager's root path is the app's
+// own folder) is read by its path inside the package; any other URL goes to
+// the package loader as it is, which refuses what lies outside the package.
+std::string packageRelative(const std::string& url) {
+    std::string rootText = root().string();
+    if (rootText.empty()) return url;
+    if (rootText.back() != '/') rootText += '/';
+    if (url.size() > rootText.size() && url.compare(0, rootText.size(), rootText) == 0)
+        return url.substr(rootText.size());
+    return url;
+}
+
 class PackageUrlLoader : public IUrlLoader {
 public:
     ~PackageUrlLoader() override { close(); }
 
-    void load(const std::string& url, Format format, Handlers h) override {
+    void load(const std::string& fullUrl, Format format, Handlers h) override {
         close();
+        std::string url = packageRelative(fullUrl);
         auto& pl = packageLoader();
         _owner = &pl;
         auto failure = [f = h.failure](const std::string& error) {

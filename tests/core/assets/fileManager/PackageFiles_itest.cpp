@@ -55,8 +55,23 @@ TEST_F(PackageFixture, BatchOfPackageFilesCompletesWithTheirContent) {
     EXPECT_EQ(files.getFile("assets/config/b.bin")->content(), std::string("\x01\x00\x02", 3));
 }
 
+TEST_F(PackageFixture, RootPathOfThePackageFolderReadsInsideThePackage) {
+    files.setRootPath(root.string() + "/");
+    auto b = std::make_shared<BatchResourceLoader>(&manager);
+    auto file = files.createFileFromFileInfo(files.createFileInfo("assets/config/a.xml"));
+    EXPECT_EQ(file->path(), root.string() + "/assets/config/a.xml");
+    b->add(file);
+    bool answered = false, ok = false;
+    b->addEventListener("complete", [&](platform::events::Event&) { answered = ok = true; });
+    b->addEventListener("error", [&](platform::events::Event&) { answered = true; });
+    b->load();
+    run(b, answered);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(files.getFile("assets/config/a.xml")->content(), "<a>1</a>");
+}
+
 TEST_F(PackageFixture, MissingOrEscapingPathsEndWithErrorAndALogLine) {
-    for (std::string path : {"assets/config/none.xml", "../outside.xml"}) {
+    for (std::string path : {"assets/config/none.xml", "../outside.xml", "/etc/passwd"}) {
         platform::log::Capture log;
         auto b = std::make_shared<BatchResourceLoader>(&manager);
         b->add(files.createFileFromFileInfo(files.createFileInfo(path)));
