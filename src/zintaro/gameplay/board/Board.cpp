@@ -641,6 +641,8 @@ void Board::dispose() {
     for (Tile* t : all) destroyTile(t);
     for (const auto& h : _grid->hangObjects()) {
         h->removeListenersOf(this);
+        // Glass leaves the update registry with the board: the registry may outlive it.
+        h->dispose();
         _retired.retire(h);
     }
     _iceController->dispose();

@@ -327,6 +327,20 @@ TEST(BoardOwnership, DisposeDestroysEveryTileOnce) {
     rig.board = std::make_unique<Board>(&rig.kit.fsm, &rig.kit.bus, &rig.sounds);
 }
 
+TEST(BoardOwnership, DisposeTakesGlassOutOfTheRegistry) {
+    testsupport::ScriptedRandom rnd({}, 0.0);
+    testsupport::RulesRandomScope scope(rnd);
+    auto file = fixture("construction.xml");
+    BoardRig rig;
+    rig.board->createLevel(file.levels[1].get());
+    rig.kit.registry.removeObject(rig.board.get());
+    rig.board->dispose();
+    EXPECT_TRUE(rig.kit.registry.objects().empty());
+    rig.board.reset();
+    rig.kit.tick(3);  // the registry outlives the board and touches nothing freed
+    rig.board = std::make_unique<Board>(&rig.kit.fsm, &rig.kit.bus, &rig.sounds);
+}
+
 TEST(GridQueries, EdgesAndOutsideCells) {
     testsupport::ScriptedRandom rnd({}, 0.0);
     testsupport::RulesRandomScope scope(rnd);
