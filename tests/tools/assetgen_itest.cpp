@@ -283,16 +283,24 @@ std::map<std::string, std::string> readTable(const std::string& locale) {
   return out;
 }
 
-int runGenerator(const fs::path& out) {
+// Runs the generator with the given arguments, its error output going to `errors`.
+int runWith(const std::vector<std::string>& args, const fs::path& errors) {
   const pid_t pid = fork();
   if (pid == 0) {
-    execl(GENERATOR.c_str(), GENERATOR.c_str(), "--out", out.c_str(), "--strings", LOCALES.c_str(),
-          static_cast<char*>(nullptr));
+    if (FILE* f = std::fopen(errors.c_str(), "w")) dup2(fileno(f), 2);
+    std::vector<char*> argv{const_cast<char*>(GENERATOR.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(GENERATOR.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runGenerator(const fs::path& out) {
+  return runWith({"--out", out.string(), "--strings", LOCALES.string()}, "/dev/null");
 }
 
 std::map<std::string, fs::path> filesUnder(const fs::path& dir) {
@@ -321,15 +329,22 @@ TEST(AssetGenerator, TwoRunsWriteTheSameBytesAsTheBuild) {
   fs::remove_all(base);
 }
 
-TEST(AssetGenerator, RefusesUnknownArguments) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execl(GENERATOR.c_str(), GENERATOR.c_str(), "--bogus", "x", static_cast<char*>(nullptr));
-    _exit(127);
+TEST(AssetGenerator, RefusesBadArgumentsAndNamesABrokenStringTable) {
+  const fs::path base = fs::path(ZINTARO_BINARY_DIR) / "test-scratch" / "assetgen-bad";
+  fs::remove_all(base);
+  fs::create_directories(base / "locale" / "xx-XX");
+  const fs::path errors = base / "errors.txt";
+  EXPECT_EQ(runWith({"--bogus", "x"}, errors), 2);
+  EXPECT_EQ(runWith({"--out"}, errors), 2);
+  {
+    std::ofstream(base / "locale" / "xx-XX" / "strings.xml") << "<Strings><String id=\"a\">broken</Strin>";
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(runWith({"--out", (base / "out").string(), "--strings", (base / "locale").string()}, errors), 1);
+  std::ifstream in(errors);
+  const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(message.find("xx-XX/strings.xml"), std::string::npos) << message;
+  EXPECT_FALSE(fs::exists(base / "out" / "assets" / "textures"));
+  fs::remove_all(base);
 }
 
 TEST(PackageAssets, EveryManifestRegionExistsInBothTextureSets) {
