@@ -6,6 +6,7 @@
 
 #include "support/ModelKit.h"
 #include "zintaro/gameplay/board/base/BaseObject.h"
+#include "zintaro/gameplay/board/base/BaseObjectView.h"
 #include "zintaro/gameplay/board/base/DelayTimer.h"
 #include "zintaro/gameplay/board/base/ObjectUpdateEvent.h"
 
@@ -131,4 +132,33 @@ TEST(UpdateLoop, TimerWaitsForStartAndCallbackMayMakeTimers) {
     EXPECT_EQ(second, 0);
     kit.tick();
     EXPECT_EQ(second, 1);
+}
+
+namespace {
+struct CountingView : BaseObjectView {
+    int renders = 0;
+    double lastAlpha = -1;
+    void renderView(double alpha) override {
+        ++renders;
+        lastAlpha = alpha;
+    }
+};
+}  // namespace
+
+TEST(UpdateLoop, ViewsRenderInOrderAndTheirPositionIsTheSprites) {
+    testsupport::ModelKit kit;
+    auto view = std::make_shared<CountingView>();
+    ObjectUpdateEvent add(ObjectUpdateEvent::AddViewObject, static_cast<BaseObjectView*>(view.get()));
+    kit.bus.dispatchEvent(add);
+    kit.bus.dispatchEvent(add);
+    EXPECT_EQ(kit.registry.views().size(), 1u);
+    kit.registry.render(0.5);
+    EXPECT_EQ(view->renders, 1);
+    EXPECT_DOUBLE_EQ(view->lastAlpha, 0.5);
+    IViewObject& position = *view;
+    position.setX(12.5);
+    EXPECT_FLOAT_EQ(view->platform::scene::Sprite::x(), 12.5f);
+    ObjectUpdateEvent remove(ObjectUpdateEvent::RemoveViewObject, static_cast<BaseObjectView*>(view.get()));
+    kit.bus.dispatchEvent(remove);
+    EXPECT_TRUE(kit.registry.views().empty());
 }
