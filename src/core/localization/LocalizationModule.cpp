@@ -15,9 +15,7 @@ LocalizationModule::LocalizationModule() {
     _info = std::make_unique<LocalizationModuleInfo>(std::string(MODULE_NAME));
 }
 
-LocalizationModule::~LocalizationModule() {
-    if (_bus) _bus->removeEventListener(LocalizationManager::COMPLETE, ListenerKey::of(this, 1), LocalizationManager::MANAGER_TOPIC);
-}
+LocalizationModule::~LocalizationModule() = default;
 
 void LocalizationModule::initialize(app::IApplicationContext& context, platform::data::Dict& params) {
     const platform::data::Value all(params);
@@ -44,6 +42,10 @@ platform::data::Value LocalizationModule::getRealization(std::string_view key) c
 
 void LocalizationModule::destroy() {
     BaseModule::destroy();
+    if (_bus)
+        _bus->removeEventListener(LocalizationManager::COMPLETE, ListenerKey::of(this, 1),
+                                  LocalizationManager::MANAGER_TOPIC);
+    _bus = nullptr;
     if (_manager) _manager->destroy();
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/audio/HeadlessAudio.h"
+#include "platform/audio/MixerAudio.h"
 #include "platform/audio/PcmSound.h"
 #include "platform/log/Log.h"
 
@@ -11,6 +13,15 @@ namespace {
 AudioDevice* g_current = nullptr;
 constexpr std::string_view CHANNEL = "audio";
 }  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::forRuntime(bool headless) {
+    if (!headless) {
+        auto mixer = std::make_unique<MixerAudio>();
+        if (mixer->open()) return mixer;
+        log::warning(CHANNEL, "no audio device: sounds run silently");
+    }
+    return std::make_unique<HeadlessAudio>();
+}
 
 AudioDevice* AudioDevice::current() { return g_current; }
 void AudioDevice::setCurrent(AudioDevice* device) { g_current = device; }

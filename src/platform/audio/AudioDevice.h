@@ -28,6 +28,10 @@ public:
                                                 int passes, const SoundTransform& transform) = 0;
     virtual size_t activeChannels() const = 0;
 
+    // The output for a run: the headless one with --headless (or when no audio
+    // device opens, with a log line), else the mixer on SDL's audio driver.
+    static std::unique_ptr<AudioDevice> forRuntime(bool headless);
+
     // The process's output; set by the runtime (or a test) before use.
     static AudioDevice* current();
     static void setCurrent(AudioDevice* device);
