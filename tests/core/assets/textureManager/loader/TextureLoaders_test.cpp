@@ -6,6 +6,7 @@
 #include "core/assets/BatchResourceLoader.h"
 #include "core/assets/TextureTestSupport.h"
 #include "core/assets/resourceManager/Resource.h"
+#include "core/assets/textureManager/loader/LoaderTextureAtlasFile.h"
 #include "core/assets/textureManager/util/AdvancedTexture.h"
 #include "platform/log/Log.h"
 #include "platform/texture/ConcreteTexture.h"
@@ -180,3 +181,38 @@ TEST_F(LoaderFixture, RestoreOfARemovedEntryIsDropped) {
     EXPECT_EQ(n.error, 1);
     EXPECT_FALSE(s.textures->isTextureAtlas("t/game.atf"));
 }
+
+TEST_F(LoaderFixture, RestoreEdgeCasesOfNames) {
+    // A "." in a folder name gives the restore a wrong description path, which it never reads.
+    serveAtlas("t/v1.5/game.atf", "t/v1.5/game.xml");
+    auto atlas = s.textures->createTextureAtlasFromUrl("t/v1.5/game.atf", "t/v1.5/game.xml");
+    // A texture from bytes in memory under a name that is no file.
+    std::string pngPath = std::string(ZINTARO_BINARY_DIR) + "/green-2x2.png";
+    ASSERT_TRUE(platform::texture::BitmapData(2, 2, 0xFF00FF00).savePng(pngPath));
+    std::ifstream in(pngPath, std::ios::binary);
+    auto png = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto memory = s.textures->createTextureFromBinary("mem/green", png);
+    s.resources.initiateQueueLoading();
+    settle();
+    ASSERT_TRUE(s.textures->isTextureAtlas("t/v1.5/game.atf"));
+    ASSERT_TRUE(s.textures->isTexture("mem/green"));
+
+    s.loop.net.hold = true;
+    s.renderer->simulateContextLoss();
+    std::map<std::string, core::assets::resourceManager::IResourcePtr> restores;
+    for (auto& r : s.resources.loadingQueue()) restores[r->path()] = r;
+    ASSERT_EQ(restores.size(), 2u);
+    auto restoreAtlas = std::static_pointer_cast<core::assets::resourceManager::Resource>(restores["t/v1.5/game.atf"]);
+    auto* loader = dynamic_cast<core::assets::textureManager::loader::LoaderTextureAtlasFile*>(restoreAtlas->loader().get());
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->xmlPath(), "t/v1.xml");
+    Counter a, m;
+    a.watch(*restores["t/v1.5/game.atf"]);
+    m.watch(*restores["mem/green"]);
+    s.loop.release();
+    settle();
+    EXPECT_EQ(a.complete, 1);
+    EXPECT_EQ(m.error, 1) << "no file of that name: the texture stays without its image";
+    EXPECT_EQ(s.loop.net.count("mem/green"), 3u);
+}
+
