@@ -23,7 +23,9 @@ namespace core::assets::textureManager {
 
 // Makes GPU textures from loaded data on a timer (at most one bitmap upload a
 // tick), registers them with a use count, a priority and a size estimate, and
-// evicts unused entries when the estimate exceeds the budget.
+// evicts unused entries when the estimate exceeds the budget. Make it with
+// std::make_shared: its loaders, timers and upload completions hold weak
+// references to it.
 class TextureManager : public ITextureManager, public std::enable_shared_from_this<TextureManager> {
 public:
     static constexpr int PRIORITY_LOW = 1;

@@ -84,20 +84,33 @@ TEST_F(LoaderFixture, DescriptionWithAnotherExtensionIsStillText) {
 }
 
 TEST_F(LoaderFixture, TextureThatCannotBeMadeEndsTheResourceAndBatchWithError) {
-    // A container file whose name lacks ".atf" reaches the manager as no bitmap.
+    // Container bytes under a name without ".atf" reach the manager as no bitmap;
+    // an image whose name holds ".atf" is taken for container data.
+    auto image = std::make_shared<platform::io::RgbaImage>();
+    image->width = 4;
+    image->height = 4;
+    image->pixels.assign(4 * 4 * 4, 0x80);
     s.loop.net.serve("t/data.bin", str(atfBytes(8, 8)));
-    auto r = s.textures->createTextureFromUrl("t/data.bin");
-    auto batch = std::make_shared<BatchResourceLoader>(&s.resources);
-    batch->add(r);
-    Counter n;
-    n.watch(*batch);
-    platform::log::Capture capture;
-    batch->load();
-    settle();
-    EXPECT_EQ(n.error, 1);
-    EXPECT_TRUE(capture.contains("error create texture"));
-    EXPECT_TRUE(capture.contains("t/data.bin"));
-    EXPECT_FALSE(s.textures->isWaiting("t/data.bin"));
+    s.loop.net.serveImage("t/img.atf.png", image);
+    for (std::string path : {"t/data.bin", "t/img.atf.png"}) {
+        SCOPED_TRACE(path);
+        auto r = s.textures->createTextureFromUrl(path);
+        auto batch = std::make_shared<BatchResourceLoader>(&s.resources);
+        batch->add(r);
+        Counter n, rn;
+        n.watch(*batch);
+        rn.watch(*r);
+        platform::log::Capture capture;
+        batch->load();
+        settle();
+        EXPECT_EQ(rn.error, 1);
+        EXPECT_EQ(n.error, 1);
+        EXPECT_EQ(n.complete, 0);
+        EXPECT_TRUE(capture.contains("error create texture"));
+        EXPECT_TRUE(capture.contains(path));
+        EXPECT_FALSE(s.textures->isWaiting(path));
+        EXPECT_FALSE(s.textures->isTexture(path));
+    }
 }
 
 TEST_F(LoaderFixture, SingleTextureFromAFileAndFromBytes) {
