@@ -1,5 +1,7 @@
 #include "core/assets/fileManager/FileList.h"
 
+#include <algorithm>
+
 #include "core/assets/AssetEvent.h"
 #include "core/assets/fileManager/IFileManager.h"
 #include "platform/log/Log.h"
@@ -19,7 +21,7 @@ void FileList::load() {
     _unloaded = false;
     std::weak_ptr<FileList> weak = weak_from_this();
     for (const auto& info : _infos) {
-        if (!info) continue;
+        if (!info || _files.count(info->name())) continue;
         bool cachedBefore = _manager->getFile(info->name()) != nullptr;
         IFilePtr file = _manager->createFileFromFileInfo(info, _cache);
         if (!file) continue;
@@ -35,8 +37,10 @@ void FileList::load() {
         file->addEventListener(AssetEvent::ERROR, ListenerKey::of(this, 2), [weak](Event& e) {
             if (auto self = weak.lock()) self->onFileError(e.data()[AssetEvent::TEXT].str());
         });
-        _started.push_back(file);
+        if (std::find(_started.begin(), _started.end(), file) == _started.end()) _started.push_back(file);
     }
+    // One file per name, even when a name is listed twice.
+    _expected = _files.size();
     // Start only after every file is recorded, so an answer inside load() finds the list whole.
     std::vector<IFilePtr> toStart = _started;
     bool allIn = true;

@@ -152,6 +152,16 @@ TEST(FileListTest, CompletesOnceEveryFileIsIn) {
     EXPECT_EQ(a->content(), "<a/>");
     EXPECT_FALSE(list->isLoaded());
 
+    // A name listed twice is one file.
+    loop.net.serve("c.xml", "<c/>");
+    auto twice = fm.createFilesFromFileInfoList({fm.createFileInfo("c.xml"), fm.createFileInfo("c.xml")});
+    Counter t;
+    t.watch(*twice);
+    twice->load();
+    loop.drain();
+    EXPECT_EQ(t.complete, 1);
+    EXPECT_EQ(loop.net.count("c.xml"), 1u);
+
     auto empty = fm.createFilesFromFileInfoList({});
     Counter e;
     e.watch(*empty);
