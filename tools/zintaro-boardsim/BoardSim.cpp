@@ -3,7 +3,9 @@
 #include <iomanip>
 #include <sstream>
 
+#include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
+#include "zintaro/gameplay/board/score/ScoreAggregator.h"
 #include "zintaro/gameplay/board/grid/BaseCellEnviroment.h"
 #include "zintaro/gameplay/board/grid/GridEvent.h"
 #include "zintaro/gameplay/board/tiles/BlackHoleTile.h"
@@ -23,9 +25,13 @@ namespace tiles = zintaro::gameplay::board::tiles;
 
 std::string usage() {
     return "usage: zintaro-boardsim --levels FILE --level N [--seed S] [--json] --dump\n"
+           "       zintaro-boardsim --levels FILE --level N [--seed S] [--json] [--trace] [--tap C,R]... [--autoplay [--strategy largest|first|random]]\n"
            "       zintaro-boardsim [--json] --fall-demo\n"
            "  --dump       print the built board: every cell, then the creation events in order\n"
            "  --fall-demo  print the one-cell fall of a tile (56-pixel cells) tick by tick\n"
+           "  --tap C,R    tap the cell (column, row) once the board is at rest; repeatable\n"
+           "  --autoplay   play the level to its end, tapping by the strategy (default largest)\n"
+           "  --trace      print per tick the hits, removals, falls, spawns, score, moves, meters and passes\n"
            "  --json       print one JSON document instead of text\n"
            "  --seed S     seed of the rule random stream (default 0)\n";
 }
@@ -72,17 +78,41 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.command = Options::Command::Dump;
         } else if (a == "--fall-demo") {
             o.command = Options::Command::FallDemo;
+        } else if (a == "--trace") {
+            o.trace = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--strategy") {
+            auto v = needValue(i, a);
+            if (!v) return std::nullopt;
+            if (*v != "largest" && *v != "first" && *v != "random") {
+                error = "--strategy takes largest, first or random, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.strategy = *v;
+        } else if (a == "--tap") {
+            auto v = needValue(i, a);
+            if (!v) return std::nullopt;
+            const auto comma = v->find(',');
+            long long c = 0, r = 0;
+            if (comma == std::string::npos || !number(v->substr(0, comma), a, c) || !number(v->substr(comma + 1), a, r) ||
+                c < 0 || r < 0) {
+                if (error.empty() || comma == std::string::npos) error = "--tap takes COL,ROW with whole numbers >= 0, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.taps.push_back({int(c), int(r)});
         } else {
             error = "unknown option " + a;
             return std::nullopt;
         }
     }
+    if (o.command == Options::Command::None && (o.autoplay || !o.taps.empty() || o.trace)) o.command = Options::Command::Play;
     if (o.command == Options::Command::None) {
-        error = "no command given (--dump or --fall-demo)";
+        error = "no command given (--dump, --fall-demo, --tap, --trace or --autoplay)";
         return std::nullopt;
     }
-    if (o.command == Options::Command::Dump && o.levelsFile.empty()) {
-        error = "--dump needs --levels FILE";
+    if ((o.command == Options::Command::Dump || o.command == Options::Command::Play) && o.levelsFile.empty()) {
+        error = "this command needs --levels FILE";
         return std::nullopt;
     }
     return o;
@@ -138,9 +168,20 @@ bool BoardSim::buildLevel(const std::string& file, int index, std::string& error
     }
     _levels = std::move(result.levels);
     _levelIndex = index;
+    // The level's score starts at 0, as the level select leaves it.
+    zintaro::game::settings::DataAccessor::instance().scoreAggregator().reset();
     watchGrid();
     _board->createLevel(_levels[size_t(index)].get());
     return true;
+}
+
+void BoardSim::buildLevel(const zintaro::game::settings::levels::LevelParams& level) {
+    _levels.clear();
+    _levels.push_back(std::make_unique<zintaro::game::settings::levels::LevelParams>(level));
+    _levelIndex = 0;
+    zintaro::game::settings::DataAccessor::instance().scoreAggregator().reset();
+    watchGrid();
+    _board->createLevel(_levels[0].get());
 }
 
 void BoardSim::tick() {

@@ -20,7 +20,12 @@ struct Options {
     int level = 0;
     unsigned long long seed = 0;
     bool json = false;
-    enum class Command { None, Dump, FallDemo } command = Command::None;
+    enum class Command { None, Dump, FallDemo, Play } command = Command::None;
+    // Cells tapped in order, each once the board is at rest.
+    std::vector<std::pair<int, int>> taps;
+    bool trace = false;
+    bool autoplay = false;
+    std::string strategy = "largest";
 };
 
 // Parses the command line; on a fault returns nothing and sets `error`.
@@ -37,6 +42,8 @@ public:
 
     // Loads the level file and builds level `index`; false with `error` set on a bad file or index.
     bool buildLevel(const std::string& file, int index, std::string& error);
+    // Builds a copy of an already loaded level (runs over many seeds read the file once).
+    void buildLevel(const zintaro::game::settings::levels::LevelParams& level);
     // One logic tick of 33 ms, then one render of every moving tile.
     void tick();
 
@@ -44,6 +51,7 @@ public:
     static platform::data::Value fallDemoReport();
 
     zintaro::gameplay::board::Board& board() { return *_board; }
+    core::eventbus::EventBusProxy& bus() { return _bus; }
     const platform::data::List& events() const { return _events; }
 
 private:

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BoardSim.h"
+#include "Player.h"
 #include "zintaro/utils/GameRandom.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,51 @@ int main(int argc, char** argv) {
     if (!sim.buildLevel(options->levelsFile, options->level, error)) {
         std::cerr << "zintaro-boardsim: " << error << "\n";
         return 1;
+    }
+    if (options->command == boardsim::Options::Command::Play) {
+        try {
+            boardsim::Player player(sim, options->trace, options->seed);
+            player.settle();
+            for (const auto& [c, r] : options->taps) player.tap(c, r);
+            int made = 0;
+            if (options->autoplay) {
+                const auto strategy = options->strategy == "first"    ? boardsim::Player::Strategy::First
+                                      : options->strategy == "random" ? boardsim::Player::Strategy::Random
+                                                                      : boardsim::Player::Strategy::Largest;
+                made = player.autoplay(strategy);
+            }
+            platform::data::Value final = player.finalReport();
+            if (options->json) {
+                platform::data::List events = sim.events();
+                for (const auto& e : player.events()) events.push_back(e);
+                platform::data::Value doc = platform::data::Value::map(
+                    {{"moves", platform::data::Value(player.moves())}, {"events", platform::data::Value(std::move(events))}, {"final", final}});
+                if (options->trace) {
+                    platform::data::List lines;
+                    for (const auto& l : player.traceLines()) lines.push_back(l);
+                    doc.asMap();
+                    platform::data::Dict d = doc.asMap();
+                    d.set("trace", platform::data::Value(std::move(lines)));
+                    doc = platform::data::Value(std::move(d));
+                }
+                std::cout << doc.toJson().dump(2) << "\n";
+            } else {
+                for (const auto& l : player.traceLines()) std::cout << l << "\n";
+                for (const auto& m : player.moves()) {
+                    std::cout << "tap " << m["cell"]["col"].asNumber() << "," << m["cell"]["row"].asNumber() << ": group "
+                              << m["groupSize"].asNumber() << ", score +" << m["scoreGained"].asNumber() << ", moves left "
+                              << m["movesLeft"].asNumber() << "\n";
+                }
+                if (options->autoplay) std::cout << "moves made: " << made << "\n";
+                std::cout << "final score: " << final["score"].asNumber() << "\nstars: " << final["stars"].asNumber()
+                          << "\nend reason: " << (final["reason"].isNull() ? std::string("(level not over)") : final["reason"].asString())
+                          << "\nmoves used: " << final["movesUsed"].asNumber() << "\n";
+            }
+        } catch (const std::exception& e) {
+            std::cerr << "zintaro-boardsim: internal error: " << e.what() << "\n";
+            return 3;
+        }
+        return 0;
     }
     report = sim.dumpReport();
     if (options->json) std::cout << report.toJson().dump(2) << "\n";

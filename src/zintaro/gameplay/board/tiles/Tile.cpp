@@ -191,7 +191,12 @@ void Tile::setTriggerEffect(bool v) {
 
 MovingState* Tile::movingState() const {
     if (!_fsm) return nullptr;
-    return dynamic_cast<MovingState*>(_fsm->getStateByName(MovingState::Name));
+    // Looked up once: the machine's states live as long as the machine.
+    if (_movingStateFsm != _fsm.get()) {
+        _movingStateFsm = _fsm.get();
+        _movingState = dynamic_cast<MovingState*>(_fsm->getStateByName(MovingState::Name));
+    }
+    return _movingState;
 }
 
 void Tile::goMoving() {

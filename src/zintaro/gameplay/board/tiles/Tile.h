@@ -123,6 +123,10 @@ protected:
     bool _didStrengthDecreaseLastTimeITookDamage = false;
     bool _triggerEffect = false;
     TileProperties _properties;
+
+private:
+    mutable const void* _movingStateFsm = nullptr;
+    mutable states::MovingState* _movingState = nullptr;
 };
 
 }  // namespace zintaro::gameplay::board::tiles

@@ -1,0 +1,274 @@
+#include "Player.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "BoardSim.h"
+#include "zintaro/game/settings/DataAccessor.h"
+#include "zintaro/game/settings/levels/LevelParams.h"
+#include "zintaro/gameplay/board/collapse/CollapseMechanicsEvent.h"
+#include "zintaro/gameplay/board/events/GameEvent.h"
+#include "zintaro/gameplay/board/grid/GridEvent.h"
+#include "zintaro/gameplay/board/powerups/PowerupMixer.h"
+#include "zintaro/gameplay/board/score/ScoreAggregator.h"
+#include "zintaro/gameplay/board/tiles/Tile.h"
+#include "zintaro/gameplay/board/tiles/TileEvent.h"
+#include "zintaro/gameplay/board/utils/BoardHelper.h"
+
+namespace boardsim {
+
+using platform::data::List;
+using platform::data::Value;
+namespace board = zintaro::gameplay::board;
+using board::events::GameEvent;
+using board::tiles::Tile;
+
+namespace {
+board::score::ScoreAggregator& aggregator() { return zintaro::game::settings::DataAccessor::instance().scoreAggregator(); }
+Value cell(int c, int r) { return Value::map({{"col", c}, {"row", r}}); }
+std::string at(int c, int r) { return std::to_string(c) + "," + std::to_string(r); }
+}  // namespace
+
+Player::Player(BoardSim& sim, bool trace, unsigned long long seed) : _sim(sim), _trace(trace), _choice(seed) {
+    auto& bus = sim.bus();
+    auto& b = sim.board();
+    const auto key = platform::events::ListenerKey::of(this);
+    bus.addSceneEventListener(GameEvent::LEVELS_COMPLETED_ANIMATION_STARTED, key, [this](platform::events::Event& e) {
+        _titlePending = true;
+        record(e.type(), {});
+    });
+    bus.addSceneEventListener(GameEvent::LEVEL_COMPLETED, key, [this](platform::events::Event& e) {
+        if (_finished) return;
+        _finished = true;
+        _reason = _sim.board().gameoverReason().value_or("");
+        record(e.type(), Value::map({{"reason", _reason}}));
+        _tickNotes.push_back("level completed: " + _reason);
+    });
+    b.addEventListener(GameEvent::NO_POSSIBLE_MOVES, key, [this](platform::events::Event& e) {
+        _noMovesPending = true;
+        record(e.type(), {});
+    });
+    b.addEventListener(GameEvent::RESHUFFLE_STARTED, key, [this](platform::events::Event& e) {
+        record(e.type(), {});
+        ++_reshuffles;
+        _tickNotes.push_back("reshuffle");
+    });
+    b.collapseMechanics().addEventListener(board::collapse::CollapseMechanicsEvent::MOVEMENT_STEP_COMPLETED, key,
+                                           [this](platform::events::Event&) {
+                                               ++_passes;
+                                               _tickNotes.push_back("end-of-move pass");
+                                           });
+    b.powerupManager().addEventListener(GameEvent::POWERUP_METER_FILLED, key, [this](platform::events::Event& e) {
+        record(e.type(), {});
+        _tickNotes.push_back("meter filled");
+    });
+    if (!_trace) return;
+    b.grid().addEventListener(board::grid::GridEvent::REMOVED_TILE, key, [this](platform::events::Event& e) {
+        if (auto* t = e.data().as<Tile>()) _tickNotes.push_back("removed " + at(t->col(), t->row()));
+    });
+    b.grid().addEventListener(board::grid::GridEvent::ADDED_TILE, key, [this](platform::events::Event& e) {
+        if (auto* t = e.data().as<Tile>()) {
+            _tickNotes.push_back("spawn " + at(t->col(), t->row()) + " colour " + std::to_string(t->properties().colorID));
+            _cells[t] = {t->col(), t->row()};
+        }
+    });
+    for (const auto& t : b.grid().tiles()) _cells[t.get()] = {t->col(), t->row()};
+}
+
+Player::~Player() {
+    const auto key = platform::events::ListenerKey::of(this);
+    _sim.bus().removeSceneEventListener(GameEvent::LEVELS_COMPLETED_ANIMATION_STARTED, key);
+    _sim.bus().removeSceneEventListener(GameEvent::LEVEL_COMPLETED, key);
+    auto& b = _sim.board();
+    b.removeListenersOf(this);
+    b.collapseMechanics().removeListenersOf(this);
+    b.powerupManager().removeListenersOf(this);
+    b.grid().removeListenersOf(this);
+}
+
+void Player::record(const std::string& type, Value data) {
+    _events.push_back(Value::map({{"tick", _tick}, {"type", type}, {"data", std::move(data)}}));
+}
+
+void Player::tickOnce() {
+    auto& b = _sim.board();
+    std::vector<std::string> hits;
+    std::vector<std::pair<Tile*, platform::events::ListenerKey>> watched;
+    if (_trace) {
+        for (const auto& t : b.grid().tiles()) {
+            Tile* tile = t.get();
+            if (!tile->isQueuedToTakeDamage()) continue;
+            auto k = tile->addEventListener(board::tiles::TileEvent::TAKE_DIRECT_DAMAGE, [tile, &hits](platform::events::Event&) {
+                hits.push_back("hit " + at(tile->col(), tile->row()));
+            });
+            watched.push_back({tile, k});
+        }
+    }
+    _sim.tick();
+    ++_tick;
+    if (_trace) {
+        for (auto& [tile, k] : watched) tile->removeEventListener(board::tiles::TileEvent::TAKE_DIRECT_DAMAGE, k);
+        _tickNotes.insert(_tickNotes.begin(), hits.begin(), hits.end());
+    }
+    // The game panel's roles: the title finishes, the no-moves message closes.
+    if (_titlePending) {
+        _titlePending = false;
+        _sim.bus().dispatchSceneEventWith(GameEvent::LEVELS_COMPLETED_ANIMATION_COMPLETED);
+    }
+    if (_noMovesPending) {
+        _noMovesPending = false;
+        b.completeLevel();
+    }
+    noteTick();
+}
+
+void Player::noteTick() {
+    if (!_trace) {
+        _tickNotes.clear();
+        return;
+    }
+    auto& b = _sim.board();
+    std::vector<std::string> falls;
+    int powerups = 0;
+    for (const auto& t : b.grid().tiles()) {
+        auto& known = _cells[t.get()];
+        const std::pair<int, int> now{t->col(), t->row()};
+        if (known != now) {
+            falls.push_back("fall " + at(known.first, known.second) + "->" + at(now.first, now.second));
+            known = now;
+        }
+        powerups += t->isPowerup();
+    }
+    if (_tickNotes.empty() && falls.empty()) return;
+    std::ostringstream line;
+    line << "tick " << _tick << ":";
+    for (const auto& n : _tickNotes) line << " " << n << ";";
+    for (const auto& f : falls) line << " " << f << ";";
+    line << " score " << aggregator().score() << "; moves left " << b.movesCounter().movesLeft() << "; meters [";
+    const auto& counts = b.powerupManager().numTilesOfColorIDCleared();
+    for (size_t i = 0; i < counts.size(); ++i) line << (i ? "," : "") << counts[i];
+    line << "]; powerups on board " << powerups;
+    _traceLines.push_back(line.str());
+    _tickNotes.clear();
+}
+
+bool Player::settle(int limit) {
+    auto& b = _sim.board();
+    for (int i = 0; i < limit; ++i) {
+        const bool busy = !b.isMoveOver() || _titlePending || _noMovesPending ||
+                          (b.isGameCompleted() && !_finished);
+        if (!busy && i > 0) {
+            if (onSettled) onSettled();
+            return true;
+        }
+        tickOnce();
+    }
+    return false;
+}
+
+int Player::usableSize(Tile* t) {
+    if (!t || !t->properties().isMatchable()) return 0;
+    if (t->isPowerup()) {
+        board::powerups::PowerupMixer mixer;
+        return int(mixer.getPowerupAffectedGroup(&_sim.board().grid(), _sim.board().grid().getGridSpaceAt(t->col(), t->row()))
+                       ->tilesResult.size());
+    }
+    return 0;
+}
+
+std::optional<std::pair<int, int>> Player::choose(Strategy strategy) {
+    auto& b = _sim.board();
+    struct Candidate {
+        int col, row, size;
+    };
+    std::vector<Candidate> list;
+    const auto found = b.matchRecognizer().groupFinder().getAllMatchableTileGroups(&b.grid());
+    for (const auto& g : *found.tileGroups) {
+        if (int(g.size()) < board::utils::BoardHelper::MIN_GROUP_SIZE) continue;
+        // A caged tile tapped alone only wiggles: tap a free one of the group.
+        for (Tile* t : g) {
+            if (!t->properties().isCaged && !t->isPowerup()) {
+                list.push_back({t->col(), t->row(), int(g.size())});
+                break;
+            }
+        }
+    }
+    for (const auto& t : b.grid().tiles()) {
+        if (t->isPowerup() && !t->properties().isCaged) {
+            if (int size = usableSize(t.get()); size > 0) list.push_back({t->col(), t->row(), size});
+        }
+    }
+    if (list.empty()) return std::nullopt;
+    std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& c) {
+        return a.col != c.col ? a.col < c.col : a.row < c.row;
+    });
+    size_t pick = 0;
+    if (strategy == Strategy::Largest) {
+        for (size_t i = 1; i < list.size(); ++i) {
+            if (list[i].size > list[pick].size) pick = i;
+        }
+    } else if (strategy == Strategy::Random) {
+        pick = size_t(_choice() % list.size());
+    }
+    return std::make_pair(list[pick].col, list[pick].row);
+}
+
+bool Player::tap(int col, int row) {
+    auto& b = _sim.board();
+    settle();
+    Tile* t = b.grid().getTileAt(col, row);
+    if (!t || b.isGameCompleted()) return false;
+    int size = usableSize(t);
+    if (size == 0) {
+        const auto& g = b.matchRecognizer().groupFinder().getMatchableGroupForCell(&b.grid(), b.grid().getGridSpaceAt(col, row));
+        size = t->properties().isCaged ? 1 : int(g.size());
+    }
+    const double before = aggregator().score();
+    const int movesBefore = b.movesCounter().movesLeft();
+    const size_t passes = size_t(_passes);
+    _tickNotes.push_back("tap " + at(col, row));
+    b.onTileClicked(t);
+    tickOnce();
+    settle();
+    const bool wentAhead = size_t(_passes) > passes || b.movesCounter().movesLeft() != movesBefore;
+    _moves.push_back(Value::map({{"cell", cell(col, row)},
+                                 {"groupSize", size},
+                                 {"scoreGained", aggregator().score() - before},
+                                 {"movesLeft", b.movesCounter().movesLeft()}}));
+    return wentAhead;
+}
+
+int Player::autoplay(Strategy strategy, int moveCap) {
+    settle();
+    int made = 0;
+    while (!_finished && made < moveCap) {
+        auto& b = _sim.board();
+        if (b.isGameCompleted()) {
+            if (!settle()) break;
+            continue;
+        }
+        auto pick = choose(strategy);
+        if (!pick) {
+            // Nothing usable: the reshuffle's give-up ends the level; if it has not, stop.
+            if (!settle()) break;
+            if (!_finished && !choose(strategy)) break;
+            continue;
+        }
+        ++made;
+        if (!tap(pick->first, pick->second)) break;
+    }
+    if (!_finished) _reason = STOPPED_REASON;
+    return made;
+}
+
+Value Player::finalReport() const {
+    auto& b = _sim.board();
+    const double score = aggregator().score();
+    const int stars = b.levelData() ? board::utils::BoardHelper::getStarsCount(*b.levelData(), score) : 0;
+    return Value::map({{"score", score},
+                       {"stars", stars},
+                       {"reason", _reason.empty() ? Value() : Value(_reason)},
+                       {"movesUsed", b.movesCounter().numMovesMade()}});
+}
+
+}  // namespace boardsim

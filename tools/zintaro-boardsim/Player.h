@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/data/Value.h"
+
+namespace zintaro::gameplay::board::tiles {
+class Tile;
+}
+
+namespace boardsim {
+
+class BoardSim;
+
+// Plays a built level the way the game panel and the level-end screens
+// would: taps once the board is at rest, lets the level-complete title finish
+// at once, closes the no-moves message at once (the level then ends), and
+// notes the moves, a per-tick trace and the level's result.
+class Player {
+public:
+    enum class Strategy { Largest, First, Random };
+    // The reason given when autoplay stops a level that would never end (no limit, no goal).
+    static constexpr const char* STOPPED_REASON = "STOPPED_AT_AUTOPLAY_MOVE_CAP";
+
+    Player(BoardSim& sim, bool trace, unsigned long long seed = 0);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Ticks until the board is at rest and nothing of the level flow is pending; false when stuck.
+    bool settle(int limit = 5000);
+    // Taps a cell once settled; false when the cell holds no tile or the board refused it.
+    bool tap(int col, int row);
+    // Plays to the level's end (or the move cap); returns the moves made.
+    int autoplay(Strategy strategy, int moveCap = 300);
+    // The cell the strategy taps next, or none when the board offers no usable tap.
+    std::optional<std::pair<int, int>> choose(Strategy strategy);
+
+    bool finished() const { return _finished; }
+    // Reshuffles so far (a reshuffle moves tiles without a collapse).
+    int reshuffles() const { return _reshuffles; }
+    // End-of-move passes so far.
+    int passes() const { return _passes; }
+    const std::string& reason() const { return _reason; }
+    const platform::data::List& moves() const { return _moves; }
+    const platform::data::List& events() const { return _events; }
+    const std::vector<std::string>& traceLines() const { return _traceLines; }
+    // {score, stars, reason, movesUsed}
+    platform::data::Value finalReport() const;
+    // Called after every settle (the board at rest); the fuzz run checks its invariants here.
+    std::function<void()> onSettled;
+
+private:
+    void tickOnce();
+    void record(const std::string& type, platform::data::Value data);
+    void noteTick();
+    int usableSize(zintaro::gameplay::board::tiles::Tile* t);
+
+    BoardSim& _sim;
+    bool _trace;
+    std::mt19937_64 _choice;
+    bool _finished = false;
+    bool _titlePending = false;
+    bool _noMovesPending = false;
+    std::string _reason;
+    platform::data::List _moves;
+    platform::data::List _events;
+    std::vector<std::string> _traceLines;
+    std::vector<std::string> _tickNotes;
+    std::map<const void*, std::pair<int, int>> _cells;
+    int _tick = 0;
+    int _passes = 0;
+    int _reshuffles = 0;
+};
+
+}  // namespace boardsim
