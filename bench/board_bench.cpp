@@ -10,6 +10,9 @@
 #include "core/eventbus/EventBusProxy.h"
 #include "core/fsm/DefaultFSMFactory.h"
 #include "core/poolmanager/DefaultPoolManagerImplementation.h"
+#include "zintaro-boardsim/BoardSim.h"
+#include "zintaro-boardsim/Player.h"
+#include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/game/settings/levels/LevelFile.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/board/base/ObjectUpdateController.h"
@@ -79,5 +82,87 @@ void BM_ReadShippedLevelFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadShippedLevelFile);
 }  // namespace
+
+// The move road: a tick while every tile falls, a tap to its settled end of
+// move, and whole levels played by autoplay (moves per second).
+namespace move_road {
+
+std::unique_ptr<zintaro::game::settings::levels::LevelParams> nineByNine() {
+    std::string layout;
+    for (int r = 0; r < 9; ++r) layout += ".........\n";
+    const std::string colours = "<Color_0><_nWeight>1</_nWeight></Color_0><Color_1><_nWeight>1</_nWeight></Color_1>"
+                                "<Color_2><_nWeight>1</_nWeight></Color_2><Color_3><_nWeight>1</_nWeight></Color_3>";
+    auto r = zintaro::game::settings::levels::LevelFile::parse(
+        "<d><L><Level><_nMovesAllowed>-1</_nMovesAllowed><_gLayout>\n" + layout + "</_gLayout>" + colours + "</Level></L></d>", "bench.xml");
+    return std::move(r.levels.at(0));
+}
+
+void BM_TickWhileEveryTileFalls(benchmark::State& state) {
+    zintaro::utils::GameRandom::seedDefaults(1);
+    auto level = nineByNine();
+    boardsim::BoardSim sim;
+    sim.buildLevel(*level);
+    auto& board = sim.board();
+    auto dropAll = [&] {
+        for (const auto& t : board.grid().tiles()) {
+            t->setY(t->y() - 9.0 * t->tileDiameter());
+            t->moveVerticallyStart(0, 0);
+        }
+    };
+    dropAll();
+    for (auto _ : state) {
+        bool falling = true;
+        for (const auto& t : board.grid().tiles()) falling = falling && t->isInMovingState();
+        if (!falling) {
+            state.PauseTiming();
+            dropAll();
+            state.ResumeTiming();
+        }
+        sim.tick();
+    }
+}
+BENCHMARK(BM_TickWhileEveryTileFalls);
+
+void BM_TapThroughToSettledEndOfMove(benchmark::State& state) {
+    zintaro::utils::GameRandom::seedDefaults(2);
+    auto level = nineByNine();
+    boardsim::BoardSim sim;
+    sim.buildLevel(*level);
+    boardsim::Player player(sim, false, 2);
+    player.settle();
+    for (auto _ : state) {
+        auto pick = player.choose(boardsim::Player::Strategy::Largest);
+        if (!pick) {
+            state.SkipWithError("no usable tap");
+            break;
+        }
+        player.tap(pick->first, pick->second);
+    }
+}
+BENCHMARK(BM_TapThroughToSettledEndOfMove);
+
+void BM_AutoplayShippedLevels(benchmark::State& state) {
+    auto file = zintaro::game::settings::levels::LevelFile::load(std::string(ZINTARO_PACKAGE_DIR) + "/assets/config/levels.xml");
+    if (!file.ok()) {
+        state.SkipWithError(file.error.c_str());
+        return;
+    }
+    int64_t moves = 0;
+    unsigned long long seed = 0;
+    for (auto _ : state) {
+        for (const auto& level : file.levels) {
+            zintaro::utils::GameRandom::seedDefaults(++seed);
+            boardsim::BoardSim sim;
+            sim.buildLevel(*level);
+            boardsim::Player player(sim, false, seed);
+            moves += player.autoplay(boardsim::Player::Strategy::Largest, 60);
+        }
+    }
+    state.SetItemsProcessed(moves);
+}
+BENCHMARK(BM_AutoplayShippedLevels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
 
 BENCHMARK_MAIN();

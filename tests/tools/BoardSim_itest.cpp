@@ -94,3 +94,35 @@ TEST(BoardSimTool, BadInputExitsNonZeroWithTheLoadError) {
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("usage:"), std::string::npos);
 }
+
+TEST(BoardSimTool, AutoplayAndTapsGiveMovesEventsAndAFinalRecord) {
+    const std::string levels = std::string(ZINTARO_PACKAGE_DIR) + "/assets/config/levels.xml";
+    for (const char* strategy : {"largest", "first", "random"}) {
+        const ToolRun run = boardsim("--levels " + levels + " --level 2 --seed 3 --json --autoplay --strategy " + strategy);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string err;
+        Value doc = Value::parse(run.out, &err);
+        ASSERT_TRUE(err.empty()) << err;
+        ASSERT_FALSE(doc["moves"].asList().empty());
+        const Value& first = doc["moves"].asList()[0];
+        EXPECT_FALSE(first["cell"]["col"].isNull());
+        EXPECT_GE(first["groupSize"].asNumber(), 1);
+        EXPECT_FALSE(first["movesLeft"].isNull());
+        EXPECT_FALSE(doc["events"].asList().empty());
+        const std::string reason = doc["final"]["reason"].asString();
+        EXPECT_TRUE(reason == "GAMEOVER_REASON_WIN" || reason == "GAMEOVER_REASON_MOVES_EMPTY" ||
+                    reason == "GAMEOVER_REASON_NO_MATCHABLE_TILES")
+            << reason;
+        EXPECT_GE(doc["final"]["movesUsed"].asNumber(), 1);
+        EXPECT_GE(doc["final"]["stars"].asNumber(), 0);
+    }
+    const ToolRun taps = boardsim("--levels " + levels + " --level 2 --tap 0,0 --tap 3,3 --trace");
+    ASSERT_EQ(taps.status, 0) << taps.err;
+    EXPECT_NE(taps.out.find("tap 0,0"), std::string::npos);
+    EXPECT_NE(taps.out.find("end-of-move pass"), std::string::npos);
+    EXPECT_NE(taps.out.find("moves left"), std::string::npos);
+    EXPECT_NE(taps.out.find("final score:"), std::string::npos);
+    EXPECT_NE(boardsim("--levels " + levels + " --level 2 --tap 1").status, 0);
+    EXPECT_NE(boardsim("--levels " + levels + " --level 2 --autoplay --strategy best").status, 0);
+    EXPECT_EQ(boardsim("--levels /nonexistent.xml --level 0 --autoplay").status, 1);
+}
