@@ -162,7 +162,7 @@ void BM_AutoplayShippedLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayShippedLevels)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace move_road
 
 
 BENCHMARK_MAIN();
