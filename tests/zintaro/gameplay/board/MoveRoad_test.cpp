@@ -492,3 +492,25 @@ TEST(BlackHoles, StealCadence) {
         EXPECT_EQ(steals, row.steals) << row.name;
     }
 }
+
+TEST(FinalParty, ABoardWithoutTilesEndsThePartyAtOnce) {
+    PlayRig rig(PlayRig::level("##\n##", 1, "<_nMovesAllowed>5</_nMovesAllowed>"));
+    ASSERT_TRUE(rig.board->grid().tiles().empty());
+    int ended = 0;
+    rig.board->finalPartyController().addEventListener(events::GameEvent::LEVEL_COMPLETE_PARTY_ENDED,
+                                                       [&](platform::events::Event&) { ++ended; });
+    rig.board->finalPartyController().startPostGameParty();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(rig.board->movesCounter().movesLeft(), 5);
+}
+
+TEST(Meters, HoverPreviewReachesTheMeterBar) {
+    PlayRig rig(PlayRig::level("0011\n2222", 0, colour(0, "Col", 2) + colour(1) + colour(2)));
+    std::vector<std::string> previews;
+    rig.board->powerupManager().addEventListener(events::GameEvent::GROUP_HIGHLIGHED, [&](platform::events::Event& e) {
+        previews.push_back(std::to_string(int(e.data()["color"].asNumber())) + ":" + std::to_string(int(e.data()["count"].asNumber())));
+    });
+    rig.board->onHoverOverTile(rig.at(0, 0));
+    rig.board->onHoverOverTile(rig.at(0, 1));
+    EXPECT_EQ(previews, (std::vector<std::string>{"0:2", "-1:0", "2:4"}));
+}

@@ -53,7 +53,11 @@ void PowerupManager::onPowerupActivated(tiles::Tile* tile) {
     statusUpdate();
 }
 
-void PowerupManager::tilesGroupHighlighted(platform::events::Event& event) { dispatchEvent(event); }
+void PowerupManager::tilesGroupHighlighted(platform::events::Event& event) {
+    // The same type and data, in an event of its own: the hover's event is still in its dispatch.
+    platform::events::Event relay(event.type(), event.bubbles(), event.data());
+    dispatchEvent(relay);
+}
 
 bool PowerupManager::isColorIDFilled(int32_t colorID) const {
     if (!_powerupThresholds || !_numTilesOfColorIDCleared) return false;
