@@ -139,6 +139,8 @@ void Player::noteTick() {
         }
         powerups += t->isPowerup();
     }
+    if (powerups > _powerupsOnBoard) _tickNotes.push_back("powerups made " + std::to_string(powerups - _powerupsOnBoard));
+    _powerupsOnBoard = powerups;
     if (_tickNotes.empty() && falls.empty()) return;
     std::ostringstream line;
     line << "tick " << _tick << ":";

@@ -76,6 +76,7 @@ private:
     int _tick = 0;
     int _passes = 0;
     int _reshuffles = 0;
+    int _powerupsOnBoard = 0;
 };
 
 }  // namespace boardsim

@@ -16,6 +16,8 @@
 #include "zintaro/gameplay/board/moves/LevelCompleteReasons.h"
 #include "zintaro/gameplay/board/powerups/PowerupType.h"
 #include "zintaro/gameplay/board/score/ScoreAggregator.h"
+#include "zintaro/gameplay/board/tiles/BlackHoleState.h"
+#include "zintaro/gameplay/board/tiles/BlackHoleTile.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/gameplay/board/tiles/TileEvent.h"
 
@@ -513,4 +515,17 @@ TEST(Meters, HoverPreviewReachesTheMeterBar) {
     rig.board->onHoverOverTile(rig.at(0, 0));
     rig.board->onHoverOverTile(rig.at(0, 1));
     EXPECT_EQ(previews, (std::vector<std::string>{"0:2", "-1:0", "2:4"}));
+}
+
+TEST(BlackHoles, APowerupMoveDoesNotAdvanceTheCycle) {
+    PlayRig rig(PlayRig::level("00000\n00000\n01h00\n00000\n00000", 2));
+    auto* hole = static_cast<tiles::BlackHoleTile*>(rig.at(2, 2));
+    rig.tap(0, 0);
+    rig.runToRest();
+    ASSERT_EQ(hole->currentState(), tiles::BlackHoleState::INACTIVE_STATE);
+    rig.at(4, 4)->setPowerupTypeBit(PowerupType::Bomb);
+    rig.tap(4, 4);
+    rig.runToRest();
+    EXPECT_TRUE(rig.count("fue.moveEnded") >= 2);
+    EXPECT_EQ(hole->currentState(), tiles::BlackHoleState::INACTIVE_STATE);  // the bus event said powerup-effected
 }
