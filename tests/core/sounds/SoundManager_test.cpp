@@ -257,12 +257,12 @@ TEST_F(ManagerFixture, EntriesWithoutPathAreSkippedAfterTheirDebugLine) {
 
 TEST_F(ManagerFixture, WavFilesOfOtherBitDepthsMakeNoSound) {
     platform::log::Capture log;
-    sound_test::WavSpec eight;
+    sound_test::WavLayout eight;
     eight.bits = 8;
     eight.channels = 1;
     eight.dataBytes = 800;
     rig.serve("s/eight.wav", sound_test::makeWav(eight));
-    rig.serve("s/float.wav", sound_test::makeWav(sound_test::WavSpec{2, 44100, 32, 3, 44100 * 8}));
+    rig.serve("s/float.wav", sound_test::makeWav(sound_test::WavLayout{2, 44100, 32, 3, 44100 * 8}));
     rig.serve("s/upper.WAV", sound_test::wavOfMs(100));
     start(R"(<sound id="eight" path="s/eight.wav" preload="1"/><sound id="float" path="s/float.wav" preload="1"/>
              <sound id="upper" path="s/upper.WAV" preload="1"/>)");

@@ -27,7 +27,7 @@ inline void put32(std::string& s, uint32_t v) {
     for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xff));
 }
 
-struct WavSpec {
+struct WavLayout {
     int channels = 2;
     int rate = 44100;
     int bits = 16;
@@ -40,7 +40,7 @@ struct WavSpec {
     int16_t sample = 8000;           // value of every 16-bit sample
 };
 
-inline std::string makeWav(const WavSpec& w) {
+inline std::string makeWav(const WavLayout& w) {
     std::string out = w.riff;
     put32(out, 0);
     out += w.wave;
@@ -68,7 +68,7 @@ inline std::string makeWav(const WavSpec& w) {
 
 // A 16-bit stereo WAV of `ms` milliseconds at 44100 Hz.
 inline std::string wavOfMs(int ms, int16_t sample = 8000) {
-    WavSpec w;
+    WavLayout w;
     w.dataBytes = uint32_t(44100LL * ms / 1000 * 4);
     w.sample = sample;
     return makeWav(w);

@@ -6,12 +6,12 @@
 #include "core/sounds/soundManager/utils/Utils.h"
 
 using core::sounds::soundManager::utils::Utils;
-using sound_test::WavSpec;
+using sound_test::WavLayout;
 
 TEST(WavReader, ReadsFormatSizesAndLength) {
     struct Row {
         const char* name;
-        WavSpec spec;
+        WavLayout spec;
         std::string format;
         bool stereo;
         int blockAlign;
@@ -37,7 +37,7 @@ TEST(WavReader, ReadsFormatSizesAndLength) {
 }
 
 TEST(WavReader, SkipsLongFormatChunksAndOtherChunksByTheirSizes) {
-    WavSpec w;
+    WavLayout w;
     w.fmtSize = 18;
     w.listChunk = true;
     w.dataBytes = 400;
@@ -51,29 +51,29 @@ TEST(WavReader, SkipsLongFormatChunksAndOtherChunksByTheirSizes) {
 TEST(WavReader, RefusesMalformedFilesAndCutsDataToTheBuffer) {
     struct Row {
         const char* name;
-        WavSpec spec;
+        WavLayout spec;
         bool hasData;
         size_t dataSize;
     };
-    WavSpec past;
+    WavLayout past;
     past.dataBytes = 100;
     past.declaredData = 100000;
-    WavSpec noChannels;
+    WavLayout noChannels;
     noChannels.channels = 0;
     noChannels.dataBytes = 8;
-    WavSpec noRate;
+    WavLayout noRate;
     noRate.rate = 0;
     noRate.dataBytes = 8;
-    WavSpec noBits;
+    WavLayout noBits;
     noBits.bits = 0;
     noBits.dataBytes = 8;
-    WavSpec noRiff;
+    WavLayout noRiff;
     noRiff.riff = "RIFX";
     noRiff.dataBytes = 8;
-    WavSpec noWave;
+    WavLayout noWave;
     noWave.wave = "AVI ";
     noWave.dataBytes = 8;
-    WavSpec shortFmt;
+    WavLayout shortFmt;
     shortFmt.fmtSize = 12;
     shortFmt.dataBytes = 8;
     Row rows[] = {{"data past the end", past, true, 100}, {"0 channels", noChannels, false, 0},
@@ -89,14 +89,14 @@ TEST(WavReader, RefusesMalformedFilesAndCutsDataToTheBuffer) {
             EXPECT_FALSE(wav.error.empty()) << r.name;
     }
     // Truncated inside a chunk header, and a chunk whose size runs past the end.
-    std::string cut = sound_test::makeWav(WavSpec{2, 44100, 16, 1, 8}).substr(0, 40);
+    std::string cut = sound_test::makeWav(WavLayout{2, 44100, 16, 1, 8}).substr(0, 40);
     EXPECT_FALSE(Utils::parseWavSound(cut).data);
     std::string big = "RIFF\0\0\0\0WAVEJUNK\xff\xff\xff\x7f";
     big.resize(24);
     EXPECT_FALSE(Utils::parseWavSound(big).data);
     EXPECT_FALSE(Utils::parseWavSound("RIFF").data);
     // No data chunk at all: no data, no error.
-    std::string noData = sound_test::makeWav(WavSpec{2, 44100, 16, 1, 0});
+    std::string noData = sound_test::makeWav(WavLayout{2, 44100, 16, 1, 0});
     noData.resize(noData.size() - 8);
     auto wav = Utils::parseWavSound(noData);
     EXPECT_FALSE(wav.data);
