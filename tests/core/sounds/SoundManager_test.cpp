@@ -295,3 +295,16 @@ TEST_F(ManagerFixture, LoadingBeforeInitializeThrowsAndUnknownIdsLogOnStopAndRem
     EXPECT_TRUE(log.contains("Sound Cannot pause sound y. Sound not found."));
     EXPECT_TRUE(log.contains("Sound Cannot remove sound z. Sound not found."));
 }
+
+TEST(SoundManagerAlone, WithoutAFileManagerItStillAnnouncesAndLogs) {
+    platform::log::Capture log;
+    core::sounds::soundManager::SoundManager manager(nullptr);
+    int initialized = 0;
+    manager.addEventListener(SoundManagerEvent::INITIALIZED, [&](Event&) { ++initialized; });
+    pugi::xml_document doc;
+    doc.load_string(R"(<sounds><sound id="a" path="a.wav" preload="1"/></sounds>)");
+    manager.initialize(doc);
+    EXPECT_EQ(initialized, 1);
+    EXPECT_TRUE(log.contains("no file manager"));
+    EXPECT_EQ(manager.playSound("a"), nullptr);
+}

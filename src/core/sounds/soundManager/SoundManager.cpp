@@ -76,6 +76,12 @@ void SoundManager::initialize(const pugi::xml_node& xml, BatchPtr batch, ISoundL
     if (!_services.resources && _context)
         _services.resources = _context->getRealization<assets::resourceManager::IResourceManager>();
     if (!_services.audio) _services.audio = platform::audio::AudioDevice::current();
+    if (!_services.files) {
+        platform::log::error(LOG, "no file manager: the sound list is not loaded");
+        dispatchEventWith(SoundManagerEvent::LOADING_PROGRESS, false, Value::map({{std::string(SoundManagerEvent::RATIO), 1}}));
+        dispatchEventWith(SoundManagerEvent::INITIALIZED);
+        return;
+    }
     for (auto& b : _batches) b->removeListenersOf(this);
     _batches.clear();
     const bool madeBatch = !batch;
