@@ -656,8 +656,8 @@ void Board::dispose() {
     _levelData = nullptr;
     for (const auto& env : _grid->environments()) _retired.retire(env);
     _grid->dispose();
+    // Stopped now, freed with the board: dispose may run inside a timer's own callback.
     for (const auto& t : _timers) t->dispose();
-    _timers.clear();
     _soundManager = nullptr;
     _soundCalls->dispose();
     if (_goal) {

@@ -529,3 +529,17 @@ TEST(BlackHoles, APowerupMoveDoesNotAdvanceTheCycle) {
     EXPECT_TRUE(rig.count("fue.moveEnded") >= 2);
     EXPECT_EQ(hole->currentState(), tiles::BlackHoleState::INACTIVE_STATE);  // the bus event said powerup-effected
 }
+
+TEST(LevelEnd, BoardDisposedInsideItsOwnLevelReport) {
+    PlayRig rig(PlayRig::level("0011\n2121\n1212", 3, "<_nMovesAllowed>1</_nMovesAllowed><GoalCriteria><_nScore>100000</_nScore></GoalCriteria>"));
+    rig.rnd.setAfter(0.5);
+    int reports = 0;
+    rig.kit.bus.addSceneEventListener(events::GameEvent::LEVEL_COMPLETED, [&](platform::events::Event&) {
+        ++reports;
+        rig.board->dispose();  // the gameplay state may leave at once
+    });
+    rig.tap(0, 0);
+    rig.runToRest();
+    rig.tick(20);
+    EXPECT_EQ(reports, 1);
+}
