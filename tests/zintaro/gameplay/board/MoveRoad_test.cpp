@@ -12,6 +12,7 @@
 #include "zintaro/gameplay/board/collapse/CollapseMechanicsEvent.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/board/goals/BoardStats.h"
+#include "zintaro/gameplay/board/grid/GridEvent.h"
 #include "zintaro/gameplay/board/goals/GoalEvent.h"
 #include "zintaro/gameplay/board/moves/LevelCompleteReasons.h"
 #include "zintaro/gameplay/board/powerups/PowerupType.h"
@@ -253,24 +254,48 @@ TEST(Meters, FullMeterTurnsItsTilesIntoPowerupsAndFiringCostsNoMove) {
 }
 
 TEST(EndOfMove, PassRunsInItsFixedOrder) {
-    PlayRig rig(PlayRig::level("0011\n2121\n1212", 0, colour(0, "Col", 2) + colour(1) + colour(2) + "<_nMovesAllowed>9</_nMovesAllowed>"));
+    // The seed at (4, 0) spreads from the second pass on; the first pass fills meter 0.
+    PlayRig rig(PlayRig::level("0011I\n21212\n12121", 0, colour(0, "Col", 2) + colour(1) + colour(2) + "<_nMovesAllowed>9</_nMovesAllowed>"));
     rig.rnd.setAfter(0.99);
     std::vector<std::string>& log = rig.log;
     rig.board->boardStats().addEventListener(events::GameEvent::STATISTICS_UPDATED, [&](platform::events::Event&) { log.push_back("stats"); });
     rig.board->reshuffler().addEventListener(events::GameEvent::RESHUFFLE_STARTED, [&](platform::events::Event&) { log.push_back("reshuffle"); });
     rig.board->powerupManager().addEventListener(events::GameEvent::POWERUP_METER_FILLED, [&](platform::events::Event&) { log.push_back("meter"); });
-    rig.at(0, 0)->addEventListener(tiles::TileEvent::POWERUP_BIT_CHANGED, [&](platform::events::Event&) { log.push_back("potential"); });
-    rig.at(0, 2)->addEventListener(tiles::TileEvent::POWERUP_BIT_CHANGED, [&](platform::events::Event&) { log.push_back("potential"); });
-    log.clear();
-    rig.tap(2, 0);  // the 1s, so that tile (0, 0) stays
-    rig.runToRest();
-    std::vector<std::string> order;
-    for (const auto& t : log) {
-        if (order.empty() || order.back() != t) order.push_back(t);
+    auto watch = [&](tiles::Tile* t) {
+        const auto key = platform::events::ListenerKey::of(&log);
+        t->addEventListener(tiles::TileEvent::POWERUP_BIT_CHANGED, key, [&](platform::events::Event&) { log.push_back("potential"); });
+        t->addEventListener(tiles::TileEvent::ICED, key, [&](platform::events::Event&) { log.push_back("ice"); });
+    };
+    for (const auto& t : rig.board->grid().tiles()) watch(t.get());
+    rig.board->grid().addEventListener(grid::GridEvent::ADDED_TILE, [&](platform::events::Event& e) { watch(e.data().as<tiles::Tile>()); });
+    auto pass = [&](int c, int r) {
+        log.clear();
+        rig.tap(c, r);
+        rig.runToRest();
+        std::vector<std::string> order;
+        for (const auto& t : log) {
+            if (order.empty() || order.back() != t) order.push_back(t);
+        }
+        return order;
+    };
+    const std::string bus(collapse::CollapseMechanicsEvent::MOVEMENT_STEP_COMPLETED);
+    // The board hears the meter first (it subscribed first), then the test.
+    EXPECT_EQ(pass(0, 0), (std::vector<std::string>{"fue.moveExecuted", "stats", "fue.powerupBarFilled", "meter", "potential",
+                                                    "fue.moveEnded", bus}));
+    // Every draw answers 0.99: the only spreader, direction left, the tile at (3, 0).
+    tiles::Tile* next = nullptr;
+    const auto found = rig.board->matchRecognizer().groupFinder().getAllMatchableTileGroups(&rig.board->grid());
+    for (const auto& g : *found.tileGroups) {
+        if (g.size() >= 2 && !g.front()->isPowerup()) next = g.front();
     }
-    const std::vector<std::string> expected{"fue.moveExecuted", "stats", "potential", "fue.moveEnded",
-                                            std::string(collapse::CollapseMechanicsEvent::MOVEMENT_STEP_COMPLETED)};
-    EXPECT_EQ(order, expected);
+    ASSERT_NE(next, nullptr);
+    const auto second = pass(next->col(), next->row());
+    ASSERT_GE(second.size(), 4u);
+    EXPECT_EQ(second[0], "fue.moveExecuted");
+    EXPECT_EQ(second[1], "stats");
+    EXPECT_EQ(second[2], "ice");
+    EXPECT_EQ(second[second.size() - 2], "fue.moveEnded");
+    EXPECT_EQ(second.back(), bus);
     EXPECT_FALSE(rig.board->movementIterationInfo().isPowerupEffected);
 }
 
