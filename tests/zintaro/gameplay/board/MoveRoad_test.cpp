@@ -56,7 +56,16 @@ TEST(TapResolution, GroupTappedAtOneEndIsHitOutwardAndTheWallOnceAtItsOwnDistanc
         EXPECT_NEAR(delays[cell][0], list[0], 1e-12);
     }
     EXPECT_EQ(rig.board->movesCounter().movesLeft(), 9);
+    // The hits land on the logic ticks: the tapped tile at the first, then as each delay runs down.
+    std::map<std::pair<int, int>, int> landed;
+    for (const auto& t : rig.board->grid().tiles()) {
+        tiles::Tile* tile = t.get();
+        const std::pair<int, int> where{tile->col(), tile->row()};
+        tile->addEventListener(tiles::TileEvent::TAKE_DIRECT_DAMAGE,
+                               [&landed, &rig, where](platform::events::Event&) { landed.emplace(where, rig.ticks + 1); });
+    }
     rig.runToRest();
+    EXPECT_EQ(landed, (std::map<std::pair<int, int>, int>{{{0, 0}, 1}, {{1, 0}, 2}, {{2, 0}, 4}, {{3, 0}, 6}}));
     EXPECT_EQ(rig.at(3, 0)->properties().strength, 1);  // one strength per tap
     EXPECT_DOUBLE_EQ(total().score(), 8 + 10);
 }
