@@ -219,9 +219,14 @@ bool Player::tap(int col, int row) {
     auto& b = _sim.board();
     settle();
     Tile* t = b.grid().getTileAt(col, row);
-    if (!t || b.isGameCompleted()) return false;
+    if (!t || b.isGameCompleted()) {
+        // A tap on an empty cell or on a finished level takes nothing; it is listed all the same.
+        _moves.push_back(Value::map({{"cell", cell(col, row)}, {"groupSize", 0}, {"scoreGained", 0.0},
+                                     {"movesLeft", b.movesCounter().movesLeft()}}));
+        return false;
+    }
     int size = usableSize(t);
-    if (size == 0) {
+    if (size == 0 && t->properties().isMatchable()) {
         const auto& g = b.matchRecognizer().groupFinder().getMatchableGroupForCell(&b.grid(), b.grid().getGridSpaceAt(col, row));
         size = t->properties().isCaged ? 1 : int(g.size());
     }
