@@ -246,7 +246,8 @@ TEST(Meters, FillUnionOfFullColoursAndTheExemption) {
 }
 
 TEST(Meters, FullMeterTurnsItsTilesIntoPowerupsAndFiringCostsNoMove) {
-    PlayRig rig(PlayRig::level("0011\n2121\n1212", 0, colour(0, "Col", 2) + colour(1) + colour(2) + "<_nMovesAllowed>9</_nMovesAllowed>"));
+    // The lone slot-0 tile at (2, 1) is not part of the tapped pair, so it is there to become a powerup.
+    PlayRig rig(PlayRig::level("0011\n2101\n1212", 0, colour(0, "Col", 2) + colour(1) + colour(2) + "<_nMovesAllowed>9</_nMovesAllowed>"));
     rig.rnd.setAfter(0.99);  // new tiles take slot 2
     rig.tap(0, 0);
     rig.runToRest();
@@ -254,12 +255,17 @@ TEST(Meters, FullMeterTurnsItsTilesIntoPowerupsAndFiringCostsNoMove) {
     EXPECT_EQ(rig.sounds.count("PowerupMeterFilled"), 1);
     EXPECT_EQ(rig.count("fue.powerupBarFilled"), 1);
     // Every tile of slot 0 carries Col now; the new tiles are slot 2 and plain.
-    tiles::Tile* powerup = nullptr;
+    int slotZero = 0;
     for (const auto& t : rig.board->grid().tiles()) {
-        if (t->properties().colorID == 0) powerup = t.get();
+        if (t->properties().colorID == 0) ++slotZero;
         EXPECT_EQ(t->powerupTypeBit(), t->properties().colorID == 0 ? PowerupType::Col : 0u);
     }
-    if (!powerup) GTEST_SKIP() << "no tile of slot 0 left";
+    ASSERT_EQ(slotZero, 1);
+    ASSERT_NE(rig.at(2, 1), nullptr);
+    ASSERT_EQ(rig.at(2, 1)->powerupTypeBit(), PowerupType::Col);
+    rig.tap(2, 1);  // firing a powerup costs no move
+    rig.runToRest();
+    EXPECT_EQ(rig.board->movesCounter().movesLeft(), 8);
 }
 
 TEST(EndOfMove, PassRunsInItsFixedOrder) {

@@ -2,28 +2,16 @@
 #include <memory>
 #include <string_view>
 
-#include "core/assets/resourceManager/factory/ILoaderFactory.h"
-
-namespace core::assets::fileManager {
-class IFileManager;
-}
-namespace core::assets::textureManager {
-class TextureManager;
-}
+#include "core/assets/textureManager/loader/TextureLoaderFactoryBase.h"
 
 namespace core::assets::textureManager::loader::restore {
 
-class RestoreLoaderFactoryTexture : public resourceManager::factory::ILoaderFactory {
+class RestoreLoaderFactoryTexture : public loader::TextureLoaderFactoryBase {
 public:
     static constexpr std::string_view ID = "RestoreLoaderFactoryTexture";
-    RestoreLoaderFactoryTexture(fileManager::IFileManager* files, std::weak_ptr<TextureManager> textures)
-        : _files(files), _textures(std::move(textures)) {}
+    using loader::TextureLoaderFactoryBase::TextureLoaderFactoryBase;
     resourceManager::loader::ILoaderPtr create(const std::string& id, const std::string& path,
                                                const platform::data::List& extra = {}) override;
-
-private:
-    fileManager::IFileManager* _files;
-    std::weak_ptr<TextureManager> _textures;
 };
 
 }  // namespace core::assets::textureManager::loader::restore
