@@ -209,7 +209,35 @@ Value Value::fromJson(const nlohmann::ordered_json& j) { return fromJsonImpl(j);
 
 std::string Value::dump() const { return toJson().dump(); }
 
+namespace {
+// Reading nested JSON recurses once per level: text nested deeper than any real record is refused.
+constexpr int MAX_PARSE_DEPTH = 512;
+
+bool nestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_PARSE_DEPTH) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 Value Value::parse(std::string_view text, std::string* error) {
+    if (nestsTooDeep(text)) {
+        if (error) *error = "JSON nests deeper than " + std::to_string(MAX_PARSE_DEPTH) + " levels";
+        return Value();
+    }
     try {
         return fromJson(nlohmann::ordered_json::parse(text.begin(), text.end()));
     } catch (const std::exception& e) {

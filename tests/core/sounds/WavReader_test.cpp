@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/sounds/SoundTestSupport.h"
 #include "core/sounds/soundManager/SoundClip.h"
 #include "core/sounds/soundManager/SoundClipChannel.h"
@@ -100,6 +102,29 @@ TEST(WavReader, RefusesMalformedFilesAndCutsDataToTheBuffer) {
     noData.resize(noData.size() - 8);
     auto wav = Utils::parseWavSound(noData);
     EXPECT_FALSE(wav.data);
+}
+
+// Cut and scrambled files (fixed seed) give an error or samples that lie inside the data.
+TEST(WavReader, MutatedFilesNeverReadPastTheBytes) {
+    WavLayout w;
+    w.listChunk = true;
+    w.dataBytes = 64;
+    const std::string valid = sound_test::makeWav(w);
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = valid;
+        if (round % 3 == 0) bytes.resize(random() % bytes.size());
+        const int flips = 1 + int(random() % 4);
+        for (int i = 0; i < flips && !bytes.empty(); ++i) {
+            const size_t at = random() % bytes.size();
+            bytes[at] = round % 2 ? char(random()) : char(0xFF);
+        }
+        auto wav = Utils::parseWavSound(bytes);
+        if (!wav.data) continue;
+        EXPECT_LE(wav.data->size(), bytes.size());
+        EXPECT_GT(wav.blockAlign, 0);
+        EXPECT_LE(wav.frames() * size_t(wav.blockAlign), wav.data->size());
+    }
 }
 
 TEST(StealChannel, PicksByPositionOrVolume) {

@@ -62,3 +62,28 @@ TEST(Value, ObjectReferencesCheckTheirType) {
     owning = Value();
     EXPECT_TRUE(weak.expired());
 }
+
+// Text from a file, the store or a server may nest without end: it is refused, never a crash.
+TEST(Value, ParseRefusesTooDeepNesting) {
+    struct Case {
+        std::string open, close;
+    };
+    for (const Case& c : {Case{"[", "]"}, Case{"{\"a\":", "}"}}) {
+        std::string text;
+        for (int i = 0; i < 200000; ++i) text += c.open;
+        text += "1";
+        for (int i = 0; i < 200000; ++i) text += c.close;
+        std::string err;
+        EXPECT_TRUE(Value::parse(text, &err).isNull()) << c.open;
+        EXPECT_NE(err.find("nest"), std::string::npos) << err;
+    }
+    // Brackets inside a string do not count; ordinary depth still reads.
+    std::string deepButFine;
+    for (int i = 0; i < 100; ++i) deepButFine += "[";
+    deepButFine += "\"[[[[[[\\\"[[[[\"";
+    for (int i = 0; i < 100; ++i) deepButFine += "]";
+    std::string err;
+    Value v = Value::parse(deepButFine, &err);
+    EXPECT_TRUE(err.empty()) << err;
+    EXPECT_TRUE(v.isList());
+}

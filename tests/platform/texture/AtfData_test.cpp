@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 namespace platform::texture {
 namespace {
@@ -63,6 +64,28 @@ INSTANTIATE_TEST_SUITE_P(
             if (c == ' ' || c == '-') c = '_';
         return n;
     });
+
+// Cut and scrambled containers (fixed seed) give an error or levels that lie inside the bytes.
+TEST(AtfData, MutatedContainersNeverReadPastTheBytes) {
+    const auto valid = AtfData::encodeWithMipChain(BitmapData(4, 4, 0xFF336699));
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        auto bytes = valid;
+        if (round % 3 == 0) bytes.resize(random() % bytes.size());
+        const int flips = 1 + int(random() % 4);
+        for (int i = 0; i < flips && !bytes.empty(); ++i) {
+            const size_t at = random() % bytes.size();
+            bytes[at] = round % 2 ? uint8_t(random()) : 0xFF;
+        }
+        std::string error;
+        auto atf = AtfData::parse(bytes, &error);
+        if (!atf) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        for (const auto& level : atf->levels()) EXPECT_LE(level.offset + level.size, bytes.size());
+    }
+}
 
 }  // namespace
 }  // namespace platform::texture

@@ -142,6 +142,7 @@ TEST_F(GameData, DamagedRecordLoadsAsDefaultsAndIsKeptAside) {
         {R"({"gs":{"musicOn":false},"pd":{"numCurrency":"lots"}})", "\"numCurrency\""},
         {R"({"gs":{"musicOn":false},"pd":{"numCurrency":5,"timestampsLastWatchedAd":[1]}})", "\"timestampsLastWatchedAd\""},
         {R"({"gs":{"musicOn":false},"pd":7})", "\"pd\""},
+        {"{\"pd\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "nests deeper"},
     };
     for (const auto& [text, fault] : damaged) {
         testsupport::TempDir d;

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/BoardRig.h"
+
+using testsupport::PlayRig;
+
+namespace {
+std::string tile(const std::string& attributes) { return "<SpecificTiles><Tile " + attributes + "/></SpecificTiles>"; }
+std::string tiles(const std::string& inner) { return "<SpecificTiles>" + inner + "</SpecificTiles>"; }
+
+struct OddLevel {
+    const char* name;
+    std::string layout;
+    std::string extra;
+};
+
+void PrintTo(const OddLevel& c, std::ostream* os) { *os << c.name; }
+
+class OddLevelContent : public ::testing::TestWithParam<OddLevel> {};
+
+// Levels the file check lets through but whose content is unusual: the board is
+// built and settles without reading outside its grid.
+TEST_P(OddLevelContent, BuildsAndSettles) {
+    const OddLevel& c = GetParam();
+    PlayRig rig(PlayRig::level(c.layout, 3, c.extra + "<_nMovesAllowed>5</_nMovesAllowed>"));
+    rig.runToRest();
+    for (int col = 0; col < int(rig.board->grid().properties().cols); ++col)
+        for (int row = 0; row < int(rig.board->grid().properties().rows); ++row) rig.at(col, row);
+    SUCCEED();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddLevelContent,
+    ::testing::Values(
+        OddLevel{"short_second_line", "000\n0\n000", ""},
+        OddLevel{"two_cell_tiles_at_the_far_edges", "00=\n000\n00|", ""},
+        OddLevel{"glass_and_marks_wider_and_longer_than_the_grid", "00\n00",
+                 "<_gGlassSpaces>ssss\nSSSS\nssss</_gGlassSpaces><_gExtraPropertiesSpaces>@@@@\niiii\n@@@@"
+                 "</_gExtraPropertiesSpaces>"},
+        OddLevel{"huge_divisible_tile", "000\n000\n000", tile("col=\"2\" row=\"2\" isDivisible=\"1\" size=\"9\"")},
+        OddLevel{"negative_divisible_tile", "000\n000\n000", tile("col=\"1\" row=\"1\" isDivisible=\"1\" size=\"-4\"")},
+        OddLevel{"vertical_divisible_tile_on_the_last_row", "000\n000",
+                 tile("col=\"0\" row=\"1\" isDivisible=\"1\" size=\"2\" isVertical=\"1\"")},
+        OddLevel{"specific_tile_on_a_hole", "0#0\n000", tile("col=\"1\" row=\"0\" color=\"1\"")},
+        OddLevel{"two_specific_tiles_on_one_cell", "000\n000",
+                 tiles("<Tile col=\"1\" row=\"1\" color=\"1\"/><Tile col=\"1\" row=\"1\" color=\"2\"/>")},
+        OddLevel{"specific_tile_over_a_layout_obstacle", "b00\n000", tile("col=\"0\" row=\"0\" color=\"1\"")},
+        OddLevel{"random_place_on_a_board_without_room", "##\n##", tile("col=\"-1\" row=\"-1\" color=\"1\"")},
+        OddLevel{"random_baddie_on_a_full_board", "00\n00", tile("col=\"-1\" row=\"-1\" isBaddie=\"1\"")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
