@@ -58,6 +58,8 @@ struct HttpClient::Transfer {
     bool statusReady = false;
     bool statusReported = false;
     char errorText[CURL_ERROR_SIZE] = {};
+    size_t maxBodyBytes = HttpRequest::DEFAULT_MAX_BODY_BYTES;
+    bool bodyTooLarge = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -89,8 +91,14 @@ struct HttpClient::Transfer {
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
-        static_cast<Transfer*>(user)->response.body.append(data, size * count);
-        return size * count;
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        if (n > t->maxBodyBytes - t->response.body.size()) {
+            t->bodyTooLarge = true;
+            return 0;  // stops the transfer
+        }
+        t->response.body.append(data, n);
+        return n;
     }
 };
 
@@ -132,6 +140,7 @@ HttpClient::Token HttpClient::send(const HttpRequest& request, HttpHandlers hand
     Token token = _next++;
     auto t = std::make_unique<Transfer>();
     t->handlers = std::move(handlers);
+    t->maxBodyBytes = request.maxBodyBytes;
     t->easy = curl_easy_init();
     CURL* e = t->easy;
     if (!e) {
@@ -251,7 +260,10 @@ void HttpClient::finish(Token token, int curlCode) {
     error.kind = isSecurityFailure(code) ? HttpError::Kind::Security : HttpError::Kind::Io;
     error.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     error.status = t->statusReady ? t->response.status : 0;
-    error.message = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
+    if (t->bodyTooLarge)
+        error.message = "the answer's body is larger than " + std::to_string(t->maxBodyBytes) + " bytes";
+    else
+        error.message = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
     if (t->handlers.onError) t->handlers.onError(error);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@ using HttpFields = std::vector<std::pair<std::string, std::string>>;
 struct HttpRequest {
     enum class Method { Get, Post };
     static constexpr std::int64_t DEFAULT_TIMEOUT_MS = 30000;
+    static constexpr std::size_t DEFAULT_MAX_BODY_BYTES = std::size_t(16) << 20;
 
     Method method = Method::Get;
     std::string url;
@@ -21,6 +23,8 @@ struct HttpRequest {
     std::string body;
     // The whole exchange, connecting included, must end within this time.
     std::int64_t timeoutMs = DEFAULT_TIMEOUT_MS;
+    // An answer whose body grows past this (after decoding) is stopped and reported as an error.
+    std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
 };
 
 }  // namespace platform::net

@@ -98,6 +98,17 @@ protected:
             seenParams = {req.params.begin(), req.params.end()};
             res.set_content("recorded", "text/plain");
         };
+        s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(256 * 1024, 'x'), "text/plain");
+        });
+        s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                const std::string piece(4096, 'y');
+                for (int i = 0; i < 64; ++i) sink.write(piece.data(), piece.size());
+                sink.done();
+                return true;
+            });
+        });
         s.Post("/echo", record);
         s.Get("/echo", record);
     }};
@@ -176,6 +187,33 @@ TEST_F(HttpClientTest, AnswerHeldPastTheTimeOutIsAnErrorNotAHang) {
     client.send(request, r.handlers());
     runUntilFinished(r);
     EXPECT_EQ(r.events, (std::vector<std::string>{"error io timeout"}));
+}
+
+// A server may answer with any amount of data: past the request's limit the
+// answer is stopped and reported, never held whole.
+TEST_F(HttpClientTest, AnswerLargerThanTheLimitIsAnErrorNamingTheLimit) {
+    struct Case {
+        const char* path;
+        std::size_t limit;
+        bool completes;
+    };
+    for (const Case& c : {Case{"/big", 64 * 1024, false}, Case{"/big-chunked", 64 * 1024, false},
+                          Case{"/big", 256 * 1024, true}, Case{"/big-chunked", 256 * 1024, true}}) {
+        Record r;
+        HttpRequest request = get(c.path);
+        request.maxBodyBytes = c.limit;
+        client.send(request, r.handlers());
+        runUntilFinished(r);
+        const std::string what = std::string(c.path) + " limit " + std::to_string(c.limit);
+        if (c.completes) {
+            EXPECT_EQ(r.events.back(), "complete 200") << what;
+            EXPECT_EQ(r.response.body.size(), 256u * 1024u) << what;
+        } else {
+            EXPECT_EQ(r.events.back(), "error io") << what;
+            EXPECT_NE(r.error.message.find("larger than 65536 bytes"), std::string::npos) << r.error.message;
+        }
+    }
+    EXPECT_EQ(client.active(), 0u);
 }
 
 TEST_F(HttpClientTest, PostBodyAndHeadersArrive) {
