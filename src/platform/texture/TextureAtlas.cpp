@@ -26,7 +26,8 @@ bool readNumber(const pugi::xml_node& node, const char* name, bool required, flo
     std::string text = attr.value();
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(v)) {
+    // Finite as the float it is kept in, not only as read.
+    if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(float(v))) {
         why = std::string("has a bad ") + name + " \"" + text + "\"";
         return false;
     }
