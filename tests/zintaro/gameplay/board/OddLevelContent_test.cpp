@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <stdexcept>
 #include <string>
 
 #include "support/BoardRig.h"
@@ -50,5 +52,41 @@ INSTANTIATE_TEST_SUITE_P(
         OddLevel{"random_place_on_a_board_without_room", "##\n##", tile("col=\"-1\" row=\"-1\" color=\"1\"")},
         OddLevel{"random_baddie_on_a_full_board", "00\n00", tile("col=\"-1\" row=\"-1\" isBaddie=\"1\"")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Random small levels (fixed seed) of every layout character, mark and placed
+// tile: each is refused by the file check or builds a board that settles.
+TEST(OddLevelContent, RandomLevelsBuildAndSettle) {
+    const std::string cells = "0123dabBcgGhHxXyYzZ@i,=|I#.` ";
+    const std::string marks = "sS@i. ";
+    std::mt19937 random(5);
+    auto pick = [&](const std::string& from) { return from[random() % from.size()]; };
+    auto number = [&](int lo, int hi) { return std::to_string(lo + int(random() % unsigned(hi - lo + 1))); };
+    int built = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int cols = 1 + int(random() % 5), rows = 1 + int(random() % 5);
+        std::string layout, glass, extra;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) layout += pick(cells);
+            for (int c = 0; c < cols + 1; ++c) glass += pick(marks), extra += pick(marks);
+            layout += r + 1 < rows ? "\n" : "";
+            glass += "\n", extra += "\n";
+        }
+        std::string placed;
+        for (int n = int(random() % 4); n > 0; --n)
+            placed += "<Tile col=\"" + number(-1, cols) + "\" row=\"" + number(-1, rows) + "\" color=\"" +
+                      number(-1, 3) + "\" size=\"" + number(-1, 3) + "\" isBaddie=\"" + number(0, 1) +
+                      "\" isDivisible=\"" + number(0, 1) + "\" isVertical=\"" + number(0, 1) + "\"/>";
+        const std::string body = "<_gGlassSpaces>" + glass + "</_gGlassSpaces><_gExtraPropertiesSpaces>" + extra +
+                                 "</_gExtraPropertiesSpaces>" + tiles(placed) + "<_nMovesAllowed>3</_nMovesAllowed>";
+        try {
+            PlayRig rig(PlayRig::level(layout, 4, body));
+            rig.runToRest(200);
+            ++built;
+        } catch (const std::runtime_error&) {
+            // refused by the file check
+        }
+    }
+    EXPECT_GT(built, 0);
+}
 
 }  // namespace
