@@ -67,6 +67,10 @@ TEST(SoundList, AssetNamesAndVariantSplits) {
                 {"assets/sounds/.mp3", "sounds"},
                 {"???", std::nullopt}};
     for (auto& r : rows) EXPECT_EQ(Utils::getAssetNameFromUrl(r.path), r.name) << r.path;
+    // A path no file system holds names no asset, and reading it never overflows the stack.
+    const std::string longName(4000, 'n');
+    EXPECT_EQ(Utils::getAssetNameFromUrl("assets/sounds/" + longName + ".wav"), longName);
+    EXPECT_EQ(Utils::getAssetNameFromUrl("assets/sounds/" + std::string(100000, 'n') + ".wav"), std::nullopt);
     auto two = Utils::getMultiSoundName("group#sub#3");
     ASSERT_TRUE(two);
     EXPECT_EQ(two->first, "group#sub");

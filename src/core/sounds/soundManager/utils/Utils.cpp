@@ -36,6 +36,9 @@ void Utils::setRandom(std::function<double()> next01) { source() = std::move(nex
 void Utils::seedDefault(unsigned long long seed) { defaultEngine().seed(seed); }
 
 std::optional<std::string> Utils::getAssetNameFromUrl(std::string_view path) {
+    // Longer than any path a file system takes; the pattern search below recurses per character.
+    constexpr size_t MAX_PATH_LENGTH = 4096;
+    if (path.size() > MAX_PATH_LENGTH) return std::nullopt;
     std::string p(path);
     for (size_t at = p.find("%20"); at != std::string::npos; at = p.find("%20", at + 1)) p.replace(at, 3, " ");
     static const std::regex pattern(R"((?:.*[/\\])?([\w\s\-]+)(?:\.\w{1,4})?)");

@@ -19,7 +19,7 @@ namespace core::sounds::soundManager::utils {
 class Utils {
 public:
     // The asset name of a path: the file name without folders and extension
-    // ("%20" read as a blank); none when the path holds no name.
+    // ("%20" read as a blank); none when the path holds no name or is longer than any path can be.
     static std::optional<std::string> getAssetNameFromUrl(std::string_view path);
     // (group id, variant name) split at the last "#"; none without "#".
     static std::optional<std::pair<std::string, std::string>> getMultiSoundName(std::string_view id);
