@@ -47,10 +47,14 @@ IState* DefaultFSM::goToState(std::string_view name) {
     if (!_transitions.count("from " + currentName + " to " + target->name()))
         throw WrongStateError("Wrong transition from state " + currentName + " to state " + target->name() + " in FSM(" +
                               _name + ")");
+    // A listener or an exit may dispose the machine: the change stops there.
     announce(FSMEvent::BEFORE_STATE_CHANGE, left.get(), target.get());
+    if (_disposed) return _currentState.get();
     if (left) left->exit();
+    if (_disposed) return _currentState.get();
     _currentState = target;
     announce(FSMEvent::AFTER_STATE_CHANGE, left.get(), target.get());
+    if (_disposed) return _currentState.get();
     target->enter();
     return target.get();
 }
@@ -67,6 +71,7 @@ void DefaultFSM::announce(std::string_view type, IState* from, IState* to) {
 }
 
 void DefaultFSM::dispose() {
+    _disposed = true;
     for (auto& [name, state] : _states) state->dispose();
     _eventBus = nullptr;
     _poolManager = nullptr;

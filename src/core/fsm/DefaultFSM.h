@@ -45,6 +45,7 @@ private:
     eventbus::IQovEventBus* _eventBus;
     poolmanager::IPoolManager* _poolManager;
     std::optional<std::string> _eventsTopic;
+    bool _disposed = false;
 };
 
 }  // namespace core::fsm

@@ -15,10 +15,13 @@ namespace core::modules {
 
 using common::logger::Logger;
 
-DefaultModuleRegistrator::~DefaultModuleRegistrator() {
+DefaultModuleRegistrator::~DefaultModuleRegistrator() { stopListening(); }
+
+void DefaultModuleRegistrator::stopListening() {
     for (const std::weak_ptr<IModule>& m : _listenedModules)
         if (std::shared_ptr<IModule> module = m.lock())
             module->removeEventListener(ModuleEvent::EVENT_MODULE_INITIALIZED, this, &DefaultModuleRegistrator::onModuleInitialized);
+    _listenedModules.clear();
 }
 
 bool DefaultModuleRegistrator::addModule(std::shared_ptr<IModule> module) {
@@ -114,6 +117,7 @@ void DefaultModuleRegistrator::destroy() {
         module->getModuleInfo()->getModuleState().setState(ModuleState::STATE_UNREGISTRED);
     }
     _knownModules.clear();
+    stopListening();
 }
 
 }  // namespace core::modules

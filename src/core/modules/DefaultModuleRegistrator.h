@@ -31,6 +31,7 @@ public:
 private:
     void initializeModule(const std::string& name);
     void onModuleInitialized(platform::events::Event& event);
+    void stopListening();
 
     int64_t _time = 0;
     std::vector<std::string> _solvedModules;

@@ -86,8 +86,9 @@ void Stage::handleTouch(TouchPhase phase, float x, float y) {
         _hover = t;
         updateCursor(target);
         // The object left behind hears the hover too (with no touch of its own).
+        // A listener of the one left behind may drop the new target: it is read afresh.
         if (previous && previous != target) dispatchTouch(previous, t);
-        dispatchTouch(target, t);
+        dispatchTouch(t.target(), t);
         return;
     }
     if (phase == TouchPhase::Began) {
@@ -110,7 +111,7 @@ void Stage::handleTouch(TouchPhase phase, float x, float y) {
         _touch = t;
         _hover.reset();
         if (hovered && hovered != target) dispatchTouch(hovered, t);
-        dispatchTouch(target, t);
+        dispatchTouch(t.target(), t);
         return;
     }
     if (!_touch) return;  // an end or move without a touch that began

@@ -309,6 +309,31 @@ TEST(DefaultFSM, OwnerMayDropTheMachineDuringAChange) {
     EXPECT_TRUE(watch.expired());
 }
 
+// A listener of either change event may dispose the machine: the change stops
+// there, and no disposed state is left or entered afterwards.
+TEST(DefaultFSM, DisposedByAChangeListenerTheChangeStops) {
+    struct Case {
+        std::string_view event;
+        Trace expected;
+    };
+    const std::vector<Case> cases = {
+        {FSMEvent::BEFORE_STATE_CHANGE, {"dispose A", "dispose B", "dispose C"}},
+        {FSMEvent::AFTER_STATE_CHANGE, {"dispose A", "dispose B", "dispose C", "exit A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event));
+        Rig rig;
+        Trace trace;
+        Abc conf(&trace);
+        auto fsm = rig.factory.createFSM("m", conf);
+        rig.bus.addEventListener(c.event, [&](Event&) { fsm->dispose(); });
+        trace.clear();
+        fsm->goToState("B");
+        std::sort(trace.begin(), trace.end());
+        EXPECT_EQ(trace, c.expected);
+    }
+}
+
 TEST(DefaultFSMFactory, MakesChangeEventsOnlyForItsPools) {
     Rig rig;
     EXPECT_TRUE(rig.pools.isObjectPoolRegistered<FSMEvent>(FSMEvent::BEFORE_STATE_CHANGE));

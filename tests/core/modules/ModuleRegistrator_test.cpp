@@ -13,6 +13,7 @@
 #include "core/modules/CyclicModuleDependencyError.h"
 #include "core/modules/DuplicateModuleError.h"
 #include "core/modules/MissedModulesError.h"
+#include "core/modules/ModuleEvent.h"
 #include "core/modules/WrongStateError.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Clock.h"
@@ -356,6 +357,8 @@ TEST(ModuleRegistrator, DestroyInRegistrationOrder) {
     EXPECT_EQ(destroyed, (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(a->state(), ModuleState::STATE_UNREGISTRED);
     EXPECT_EQ(ctx.getModule("A"), nullptr);
+    // The modules are let go of: no listener of the context stays on them.
+    for (const auto& m : {a, b}) EXPECT_FALSE(m->hasEventListener(ModuleEvent::EVENT_MODULE_INITIALIZED));
 }
 
 TEST(ModuleState, IgnoresUnknownValues) {

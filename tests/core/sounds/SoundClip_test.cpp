@@ -267,3 +267,25 @@ TEST_F(ClipFixture, NoFreeOutputChannelGivesAnEndedChannel) {
     c->removeChannel(ch);
     EXPECT_TRUE(log.contains("sound Cannot remove channel from sound clip. Channel not found."));
 }
+
+// The completion of a single-playback clip may start the same clip again,
+// endlessly: that play gets a channel of its own that keeps running, and the
+// completion that asked for it runs to its end untouched.
+TEST_F(ClipFixture, ACompletionMayPlayItsOwnClipAgainEndlessly) {
+    auto c = clip(1000, [](SoundClipParams& p) { p.maxPlaybacks = 1; });
+    ISoundClipChannelPtr again;
+    auto tag = std::make_shared<std::string>("completion of the first play");
+    std::string heard;
+    auto first = c->play(-1, 0, 0, [this, c, tag, &again, &heard] {
+        again = c->play(-1, -1, 0, [this] { ++completes; });
+        heard = *tag;  // the captures are still there
+    });
+    rig.advance(1100);
+    EXPECT_EQ(heard, "completion of the first play");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(first->ended());
+    EXPECT_NE(again, first);
+    EXPECT_FALSE(again->ended());
+    EXPECT_EQ(c->numChannels(), 1u);
+    c->stop(true);
+}

@@ -120,6 +120,32 @@ TEST_F(TouchTable, ATargetDisposedMidTouchHearsNothingMore) {
     EXPECT_EQ(ra.seen, (std::vector<std::string>{"began"}));
 }
 
+// The object left behind hears first; whatever it drops is gone before the new
+// target's turn, and no one hears the touch on its behalf.
+TEST(TouchLifetime, TheObjectLeftBehindMayDropTheNewTarget) {
+    for (TouchPhase phase : {TouchPhase::Hover, TouchPhase::Began}) {
+        SCOPED_TRACE(std::string(touchPhaseName(phase)));
+        Stage stage{100, 100};
+        auto a = std::make_shared<Quad>(50, 50);
+        auto b = std::make_shared<Quad>(40, 40);
+        b->setPosition(60, 60);
+        stage.addChild(a);
+        stage.addChild(b);
+        int bHeard = 0;
+        b->addEventListener(TouchEvent::TOUCH, [&bHeard](events::Event&) { ++bHeard; });
+        stage.handleTouch(TouchPhase::Hover, 10, 10);  // over A
+        a->addEventListener(TouchEvent::TOUCH, [&b](events::Event&) {
+            if (!b) return;
+            b->removeFromParent(true);
+            b.reset();
+        });
+        stage.handleTouch(phase, 70, 70);  // onto B, which A drops
+        EXPECT_FALSE(b);
+        EXPECT_EQ(bHeard, 0);
+        stage.handleTouch(TouchPhase::Ended, 70, 70);
+    }
+}
+
 }  // namespace
 }  // namespace platform::scene
 

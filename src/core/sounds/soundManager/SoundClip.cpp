@@ -60,7 +60,7 @@ ISoundClipChannelPtr SoundClip::play(double volume, int loops, double start, Cal
         loops = type() == SoundDefines::TYPE_MUSIC ? SoundDefines::INFINITE_LOOPS : int(int64_t(_params->loops) - 1);
     const double v = randomizeVolume(volume > 0 ? volume : _params->volume, _params->volumeRand);
     if (_params->maxPlaybacks <= 1 && !_channels.empty()) {
-        if (loops == SoundDefines::INFINITE_LOOPS) {
+        if (loops == SoundDefines::INFINITE_LOOPS && !_channels.front()->finishing()) {
             auto first = _channels.front();
             first->setNumLoops(loops);
             first->setVolumeComponents(-1, v);

@@ -149,7 +149,8 @@ void SoundClipChannel::startPlatform() {
 void SoundClipChannel::onPassEnd() {
     if (_ended) return;
     auto keep = shared_from_this();
-    if (_onLoop) _onLoop();
+    // The callbacks run from copies: a play they ask for may set new ones here.
+    if (Callback onLoop = _onLoop) onLoop();
     if (_ended) return;
     if (_type == SoundDefines::TYPE_MUSIC || _spawnIntensity == 0) {
         _position = 0;
@@ -159,7 +160,9 @@ void SoundClipChannel::onPassEnd() {
             return;
         }
     }
-    if (_onComplete) _onComplete();
+    // Done: a play asked for by the completion gets a channel of its own.
+    _finishing = true;
+    if (Callback onComplete = _onComplete) onComplete();
     end();
 }
 

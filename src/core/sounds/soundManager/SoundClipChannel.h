@@ -48,6 +48,8 @@ public:
     double pan() const { return _pan; }
     double finalVolume() const { return _finalVolume; }
     const Callback& onCompleteFunc() const { return _onComplete; }
+    // Past its last pass: its completion is running or has run.
+    bool finishing() const { return _finishing || _ended; }
     const Callback& onLoopFunc() const { return _onLoop; }
     bool paused() const { return _paused; }
 
@@ -80,6 +82,7 @@ private:
     Callback _onComplete;
     bool _paused = false;
     bool _ended = false;
+    bool _finishing = false;
     bool _stopping = false;
     std::weak_ptr<SoundClip> _clip;
     double _pan = 0;
