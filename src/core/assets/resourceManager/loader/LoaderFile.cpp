@@ -21,22 +21,9 @@ void LoaderFile::stopListening() {
 void LoaderFile::load() {
     auto keep = shared_from_this();
     _file = fileManager()->createFileFromFileInfo(std::make_shared<fileManager::FileInfo>(path(), _fileType), _cache);
-    std::weak_ptr<ILoader> weak = weak_from_this();
-    _file->addEventListener(AssetEvent::COMPLETE, ListenerKey::of(this, 1), [weak](Event&) {
-        auto self = std::static_pointer_cast<LoaderFile>(weak.lock());
-        if (!self || !self->_file) return;
-        self->stopListening();
-        auto file = std::move(self->_file);
-        self->takeContent(*file);
-        self->loadComplete();
-    });
-    _file->addEventListener(AssetEvent::ERROR, ListenerKey::of(this, 2), [weak](Event& e) {
-        auto self = std::static_pointer_cast<LoaderFile>(weak.lock());
-        if (!self || !self->_file) return;
-        self->stopListening();
-        auto file = std::move(self->_file);
-        file->unload();
-        self->loadError(e.data()[AssetEvent::TEXT].str());
+    awaitSource(&LoaderFile::_file, [](LoaderFile& self, fileManager::IFile& file) {
+        self.takeContent(file);
+        self.loadComplete();
     });
     auto file = _file;
     file->load();

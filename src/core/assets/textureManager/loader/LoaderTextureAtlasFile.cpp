@@ -39,22 +39,9 @@ void LoaderTextureAtlasFile::load() {
 void LoaderTextureAtlasFile::loadList(std::vector<fileManager::IFileInfoPtr> infos) {
     auto keep = shared_from_this();
     _list = fileManager()->createFilesFromFileInfoList(std::move(infos), false);
-    std::weak_ptr<ILoader> weak = weak_from_this();
-    _list->addEventListener(AssetEvent::COMPLETE, ListenerKey::of(this, 1), [weak](Event&) {
-        auto self = std::static_pointer_cast<LoaderTextureAtlasFile>(weak.lock());
-        if (!self || !self->_list) return;
-        self->stopListListening();
-        auto list = std::move(self->_list);
-        self->setProgress(0.4);
-        self->onListComplete(*list);
-    });
-    _list->addEventListener(AssetEvent::ERROR, ListenerKey::of(this, 2), [weak](Event& e) {
-        auto self = std::static_pointer_cast<LoaderTextureAtlasFile>(weak.lock());
-        if (!self || !self->_list) return;
-        self->stopListListening();
-        auto list = std::move(self->_list);
-        list->unload();
-        self->loadError(e.data()[AssetEvent::TEXT].str());
+    awaitSource(&LoaderTextureAtlasFile::_list, [](LoaderTextureAtlasFile& self, fileManager::FileList& list) {
+        self.setProgress(0.4);
+        self.onListComplete(list);
     });
     auto list = _list;
     list->load();

@@ -49,22 +49,9 @@ void LoaderTextureFile::load() {
 void LoaderTextureFile::loadFile() {
     auto keep = shared_from_this();
     _file = fileManager()->createFileFromFileInfo(fileManager()->createFileInfo(path()));
-    std::weak_ptr<ILoader> weak = weak_from_this();
-    _file->addEventListener(AssetEvent::COMPLETE, ListenerKey::of(this, 1), [weak](Event&) {
-        auto self = std::static_pointer_cast<LoaderTextureFile>(weak.lock());
-        if (!self || !self->_file) return;
-        self->stopListening();
-        auto file = std::move(self->_file);
-        self->setProgress(0.4);
-        self->onFileComplete(*file);
-    });
-    _file->addEventListener(AssetEvent::ERROR, ListenerKey::of(this, 2), [weak](Event& e) {
-        auto self = std::static_pointer_cast<LoaderTextureFile>(weak.lock());
-        if (!self || !self->_file) return;
-        self->stopListening();
-        auto file = std::move(self->_file);
-        file->unload();
-        self->loadError(e.data()[AssetEvent::TEXT].str());
+    awaitSource(&LoaderTextureFile::_file, [](LoaderTextureFile& self, fileManager::IFile& file) {
+        self.setProgress(0.4);
+        self.onFileComplete(file);
     });
     auto file = _file;
     file->load();
