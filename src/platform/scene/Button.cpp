@@ -18,6 +18,7 @@ Button::Button(std::shared_ptr<texture::Texture> upState, std::string_view text,
     addChild(_contents);
     setUseHandCursor(true);
     addEventListener(TouchEvent::TOUCH, this, &Button::onTouch);
+    addEventListener(events::Event::REMOVED_FROM_STAGE, this, &Button::onRemovedFromStage);
     if (!text.empty()) setText(text);
 }
 
@@ -98,7 +99,7 @@ void Button::onTouch(events::Event& e) {
         break;
     case TouchPhase::Moved:
         if (_down) {
-            Rectangle grown = getBounds(nullptr).inflated(MAX_DRAG_DIST);
+            Rectangle grown = unpressedBounds().inflated(MAX_DRAG_DIST);
             if (!grown.contains(touch->globalX, touch->globalY)) showUp();
         }
         break;
@@ -113,9 +114,22 @@ void Button::onTouch(events::Event& e) {
     }
 }
 
+void Button::onRemovedFromStage(events::Event&) {
+    if (_down) showUp();
+}
+
+Rectangle Button::unpressedBounds() const {
+    // Unpressed, the contents lie unscaled at the button's origin.
+    Rectangle r = boundsOfLocalRect(_contents->getBounds(_contents.get()), nullptr);
+    for (const auto& child : children())
+        if (child != _contents) r = r.unite(child->getBounds(nullptr));
+    return r;
+}
+
 void Button::dispose() {
     if (isDisposed()) return;
     removeEventListener(TouchEvent::TOUCH, this, &Button::onTouch);
+    removeEventListener(events::Event::REMOVED_FROM_STAGE, this, &Button::onRemovedFromStage);
     if (_label) _label->dispose();
     DisplayObjectContainer::dispose();
 }

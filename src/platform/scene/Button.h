@@ -14,8 +14,9 @@ class TouchEvent;
 // A two-state image button: the up texture, and the down texture while a
 // touch that began on it is held (without one, the up texture shrunk to 0.9
 // about the centre). A release while pressed dispatches the bubbling
-// "triggered"; a touch moved more than 50 points beyond the bounds gives up
-// the press. Disabled, it is drawn at alphaWhenDisabled and ignores touches.
+// "triggered"; a touch moved more than 50 points beyond the unpressed bounds
+// gives up the press, and so does leaving the stage. Disabled, it is drawn at
+// alphaWhenDisabled and ignores touches.
 // An optional label in a system font lies centred on it.
 class Button : public DisplayObjectContainer {
 public:
@@ -46,6 +47,9 @@ public:
 
 private:
     void onTouch(events::Event& e);
+    void onRemovedFromStage(events::Event& e);
+    // The bounds on the stage as the button lies when not pressed.
+    Rectangle unpressedBounds() const;
     void showUp();
     void showDown();
     TextField& ensureLabel();

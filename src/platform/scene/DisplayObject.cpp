@@ -111,7 +111,16 @@ Matrix DisplayObject::getTransformationMatrix(const DisplayObject* target) const
 
 Rectangle DisplayObject::boundsOfLocalRect(const Rectangle& local, const DisplayObject* targetSpace) const {
     if (targetSpace == this) return local;
-    return getTransformationMatrix(targetSpace).transformBounds(local);
+    Matrix m = getTransformationMatrix(targetSpace);
+    Rectangle box = m.transformBounds(local);
+    if (m.isInvertible()) return box;
+    // A flattening transform leaves no area. Flattened along one axis the
+    // object keeps its length along the other (the box already has no
+    // height or width); turned, or seen from a collapsed space, it is a point.
+    auto finite = [](float v) { return std::isfinite(v); };
+    if (box.isEmpty() && finite(box.x) && finite(box.y) && finite(box.width) && finite(box.height)) return box;
+    Point o = m.transform(local.x, local.y);
+    return finite(o.x) && finite(o.y) ? Rectangle{o.x, o.y, 0, 0} : Rectangle{};
 }
 
 Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {

@@ -85,6 +85,7 @@ public:
     // Bounds in `targetSpace` (null: the root's space).
     virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
     Point localToGlobal(Point local) const;
+    // NaN when the object is flattened (a scale of 0): no point of its space lies there.
     Point globalToLocal(Point global) const;
     // The object under a local point, or null. With `forTouch`, invisible and
     // untouchable objects (and everything inside them) are passed over.

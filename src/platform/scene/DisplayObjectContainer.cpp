@@ -148,7 +148,9 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local, bool forTouch) {
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
         DisplayObject* child = it->get();
         if (forTouch && (!child->visible() || !child->touchable())) continue;
-        Point p = child->transformationMatrix().inverted().transform(local);
+        Matrix m = child->transformationMatrix();
+        if (!m.isInvertible()) continue;  // flattened: it covers nothing
+        Point p = m.inverted().transform(local);
         if (DisplayObject* hit = child->hitTest(p, forTouch)) return hit;
     }
     return nullptr;

@@ -1,6 +1,8 @@
 #include "platform/scene/Matrix.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace platform::scene {
 
@@ -15,9 +17,17 @@ Matrix Matrix::then(const Matrix& m) const {
     return r;
 }
 
+bool Matrix::isInvertible() const {
+    float det = a * d - b * c;
+    return det != 0 && std::isfinite(det);
+}
+
 Matrix Matrix::inverted() const {
     float det = a * d - b * c;
-    if (det == 0) return {0, 0, 0, 0, -tx, -ty};
+    if (!isInvertible()) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan, nan, nan, nan, nan};
+    }
     Matrix r;
     r.a = d / det;
     r.b = -b / det;

@@ -11,6 +11,11 @@ struct Matrix {
     static Matrix identity() { return {}; }
     // This transform followed by `m`.
     Matrix then(const Matrix& m) const;
+    // Whether the transform keeps area, so that it can be undone. One that
+    // flattens (a scale of 0) cannot: no point maps back to its space.
+    bool isInvertible() const;
+    // The inverse; of a flattening transform, one that maps every point to
+    // NaN, which no rectangle contains.
     Matrix inverted() const;
     Point transform(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     Point transform(Point p) const { return transform(p.x, p.y); }

@@ -53,7 +53,9 @@ Rectangle Stage::getBounds(const DisplayObject* targetSpace) const {
 }
 
 void Stage::dispatchTouch(DisplayObject* target, const Touch& touch) {
-    if (!target || target->isDisposed()) return;
+    // An object that has left this stage hears no more of the touch: a release
+    // there presses nothing.
+    if (!target || target->isDisposed() || target->stage() != this) return;
     auto keep = target->shared();
     TouchEvent event({touch}, _time);
     target->dispatchEvent(event);

@@ -9,8 +9,9 @@ namespace platform::scene {
 
 // The root of the display tree: its size in points, the back buffer it is
 // drawn to (content scale = pixels per point), frame, resize, key and touch
-// input. The single touch stays bound to the object it began on until it ends;
-// the hovering pointer follows the object under it.
+// input. The single touch stays bound to the object it began on until it ends
+// or that object leaves the stage; the hovering pointer follows the object
+// under it.
 class Stage : public DisplayObjectContainer {
 public:
     Stage(float width, float height, uint32_t color = 0x000000);

@@ -183,6 +183,69 @@ TEST(HitTest, HonoursVisibleTouchableAndClip) {
     expectRect(box->getBounds(root.get()), 0, 0, 20, 20);
 }
 
+// A flattened object (a popup popping in from scale 0, a card turned edge-on)
+// covers no area: touches pass to what lies below, and its bounds are empty.
+TEST(HitTest, AFlattenedObjectCoversNothing) {
+    struct Case {
+        const char* name;
+        float x, y, scaleX, scaleY, rotation;
+        bool inContainer;  // flattened through its parent instead of itself
+    };
+    const Case cases[] = {
+        {"scale 0 at the origin", 0, 0, 0, 0, 0, false},
+        {"scale 0 off the origin", -20, -20, 0, 0, 0, false},
+        {"width 0", 0, 0, 0, 1, 0, false},
+        {"height 0", 0, 0, 1, 0, 0, false},
+        {"width 0, turned", 0, 0, 0, 1, 0.5f, false},
+        {"a container at scale 0", 0, 0, 0, 0, 0, true},
+        {"a container at scale 0, turned", -10, -10, 0, 0, 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(100, 100);
+        auto under = std::make_shared<Quad>(100, 100);
+        auto over = std::make_shared<Quad>(50, 50);
+        auto box = std::make_shared<Sprite>();
+        stage.addChild(under);
+        stage.addChild(box);
+        box->addChild(over);
+        DisplayObject* flat = c.inContainer ? static_cast<DisplayObject*>(box.get()) : over.get();
+        flat->setPosition(c.x, c.y);
+        flat->setScaleX(c.scaleX);
+        flat->setScaleY(c.scaleY);
+        flat->setRotation(c.rotation);
+        for (Point p : {Point{0, 0}, Point{10, 10}, Point{20, 20}, Point{49, 49}, Point{90, 5}}) {
+            EXPECT_EQ(stage.hitTest(p, true), under.get()) << p.x << ", " << p.y;
+            // Asked from its own side, the flattened object has no local point either.
+            EXPECT_EQ(over->hitTest(over->globalToLocal(p), true), nullptr) << p.x << ", " << p.y;
+        }
+        EXPECT_TRUE(flat->getBounds(&stage).isEmpty());
+        EXPECT_TRUE(over->getBounds(&stage).isEmpty());
+        EXPECT_TRUE(box->getBounds(&stage).isEmpty());
+        // Nothing has an extent inside a space that has collapsed.
+        EXPECT_TRUE(under->getBounds(flat).isEmpty());
+        EXPECT_TRUE(stage.getBounds(over.get()).isEmpty());
+    }
+}
+
+// Flattened along one axis only, an object keeps its length along the other,
+// so the width setters still reach it.
+TEST(HitTest, AFlattenedObjectKeepsItsLengthAndCanBeSizedAgain) {
+    auto parent = std::make_shared<Sprite>();
+    auto quad = std::make_shared<Quad>(40, 20);
+    parent->addChild(quad);
+    quad->setPosition(5, 5);
+    quad->setScaleY(0);
+    expectRect(quad->getBounds(parent.get()), 5, 5, 40, 0);
+    quad->setScale(0);
+    quad->setWidth(80);
+    EXPECT_NEAR(quad->scaleX(), 2, 1e-5);
+    EXPECT_EQ(parent->hitTest({10, 5}, true), nullptr);
+    quad->setHeight(10);
+    EXPECT_NEAR(quad->scaleY(), 0.5, 1e-5);
+    EXPECT_EQ(parent->hitTest({10, 5}, true), quad.get());
+}
+
 TEST(Stage, ResizeAndKeyEvents) {
     Stage stage(480, 740);
     double w = 0, h = 0;

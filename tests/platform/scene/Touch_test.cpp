@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +119,35 @@ TEST_F(TouchTable, ATargetDisposedMidTouchHearsNothingMore) {
     stage.handleTouch(TouchPhase::Moved, 20, 20);
     stage.handleTouch(TouchPhase::Ended, 20, 20);
     EXPECT_EQ(ra.seen, (std::vector<std::string>{"began"}));
+}
+
+// The touch follows its object only while that object is on the stage.
+TEST_F(TouchTable, ATargetThatLeftTheStageHearsNoMoreOfTheTouch) {
+    Stage other{100, 100};
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"removed", [this] { a->removeFromParent(); }, {"began"}},
+        {"moved under another stage", [&] { other.addChild(a); }, {"began"}},
+        {"removed and put back", [this] {
+             a->removeFromParent();
+             stage.addChild(a);
+         }, {"began", "moved", "ended"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ra.seen.clear();
+        stage.handleTouch(TouchPhase::Began, 10, 10);
+        c.leave();
+        stage.handleTouch(TouchPhase::Moved, 20, 20);
+        stage.handleTouch(TouchPhase::Ended, 20, 20);
+        EXPECT_EQ(ra.seen, c.heard);
+        EXPECT_FALSE(stage.isTouching());
+        stage.addChildAt(a, 0);
+    }
 }
 
 // The object left behind hears first; whatever it drops is gone before the new
@@ -243,6 +273,81 @@ TEST_F(Buttons, ADisabledButtonIgnoresTouchesAndFades) {
     button->setText("");
     EXPECT_EQ(button->text(), "");
     EXPECT_THROW(Button(nullptr), std::invalid_argument);
+}
+
+// The give-up distance is measured from the button as it lies unpressed, also
+// when the pressed look is the up texture shrunk about its centre.
+TEST(ButtonDrag, GivesUpFiftyPointsBeyondTheUnpressedBounds) {
+    struct Case {
+        const char* name;
+        float x, y;  // the move, on a 200 x 100 button at (100, 100)
+        bool stillDown;
+    };
+    const Case cases[] = {
+        {"45 right", 345, 150, true},   {"49 right", 349, 150, true},  {"51 right", 351, 150, false},
+        {"45 left", 55, 150, true},     {"51 left", 49, 150, false},   {"45 below", 200, 245, true},
+        {"49 below", 200, 249, true},   {"51 below", 200, 251, false}, {"45 above", 200, 55, true},
+        {"51 above", 200, 49, false},   {"on the corner", 350, 250, true},
+    };
+    auto renderer = render::Renderer::createHeadless();
+    auto up = texture::ConcreteTexture::fromColor(200, 100, 0xFFFF0000);
+    auto down = texture::ConcreteTexture::fromColor(200, 100, 0xFF00FF00);
+    for (bool withDownTexture : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withDownTexture ? ", down texture" : ", shrunk"));
+            Stage stage{600, 600};
+            auto button = std::make_shared<Button>(up, "OK", withDownTexture ? down : nullptr);
+            button->setPosition(100, 100);
+            stage.addChild(button);
+            int triggered = 0;
+            button->addEventListener(events::Event::TRIGGERED, [&](events::Event&) { ++triggered; });
+            stage.handleTouch(TouchPhase::Began, 200, 150);
+            ASSERT_TRUE(button->isDown());
+            stage.handleTouch(TouchPhase::Moved, c.x, c.y);
+            EXPECT_EQ(button->isDown(), c.stillDown);
+            stage.handleTouch(TouchPhase::Ended, c.x, c.y);
+            EXPECT_EQ(triggered, c.stillDown ? 1 : 0);
+        }
+}
+
+// A press ends with the screen it was on: a release after the button has left
+// the stage triggers nothing, also once it is back.
+TEST_F(Buttons, AReleaseAfterTheButtonLeftTheStageTriggersNothing) {
+    Stage other{400, 400};
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"its screen removed", [this] { box->removeFromParent(); }},
+        {"the button removed", [this] { button->removeFromParent(); }},
+        {"its screen removed and put back",
+         [this] {
+             box->removeFromParent();
+             stage.addChild(box);
+         }},
+        {"its screen moved under another stage", [&] { other.addChild(box); }},
+    };
+    int heard = 0;  // on the button itself, which may have left the screen that hears the bubble
+    button->addEventListener(events::Event::TRIGGERED, [&](events::Event&) { ++heard; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.handleTouch(TouchPhase::Began, 110, 110);
+        ASSERT_TRUE(button->isDown());
+        c.leave();
+        stage.handleTouch(TouchPhase::Moved, 112, 110);
+        stage.handleTouch(TouchPhase::Ended, 112, 110);
+        EXPECT_EQ(heard, 0);
+        EXPECT_FALSE(button->isDown());
+        if (!button->parent()) box->addChild(button);
+        if (box->stage() != &stage) stage.addChild(box);
+        // Pressed afresh, it works again.
+        stage.handleTouch(TouchPhase::Began, 110, 110);
+        stage.handleTouch(TouchPhase::Ended, 110, 110);
+        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(triggered, 1);
+        heard = triggered = 0;
+    }
 }
 
 TEST(MovieClip, AdvancedOnlyByItsOwnerWithACompletionEvent) {
