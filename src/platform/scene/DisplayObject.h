@@ -110,6 +110,7 @@ public:
 
     bool tweenGet(std::string_view name, double& value) const override;
     bool tweenSet(std::string_view name, double value) override;
+    bool isTweenTargetDisposed() const override { return _disposed; }
 
 protected:
     events::EventDispatcher* bubbleParent() const override;

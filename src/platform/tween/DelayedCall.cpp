@@ -5,7 +5,7 @@ namespace platform::tween {
 void DelayedCall::advanceTime(double seconds) {
     if (_done) return;
     _remaining -= seconds;
-    if (_remaining > 1e-9) return;
+    if (_remaining > TIME_TOLERANCE) return;
     _done = true;
     auto fn = std::move(_fn);
     _fn = nullptr;

@@ -17,6 +17,8 @@ public:
     void advanceTime(double seconds) override;
 
     const events::ListenerKey& key() const { return _key; }
+    // Seconds until it falls due (0 or less: due at the next advance).
+    double remaining() const { return _remaining; }
     bool isComplete() const { return _done; }
     void kill() { _done = true; }
 

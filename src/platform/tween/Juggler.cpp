@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+
+#include "platform/log/Log.h"
 
 namespace platform::tween {
 namespace {
@@ -23,6 +26,7 @@ Juggler& Juggler::main() {
 std::shared_ptr<Tween> Juggler::add(std::shared_ptr<Tween> tween) {
     if (!tween) return tween;
     tween->_juggler = this;
+    if (!tween->isKilled() && tween->target().gone()) tween->kill();
     if (std::find(_tweens.begin(), _tweens.end(), tween) == _tweens.end()) _tweens.push_back(tween);
     return tween;
 }
@@ -55,13 +59,34 @@ std::shared_ptr<DelayedCall> Juggler::delayedCall(double delay, std::function<vo
 }
 
 void Juggler::advanceTime(double seconds) {
+    if (seconds > MAX_STEP) {
+        if (!_longStepLogged)
+            log::warning("tween", "a step of " + std::to_string(seconds) + " s is cut to " + std::to_string(MAX_STEP) +
+                                      " s (later long steps are cut without a word)");
+        _longStepLogged = true;
+        seconds = MAX_STEP;
+    }
+    const double start = _elapsed;
     _elapsed += seconds;
     // Snapshots: whatever is added by a callback waits for the next advance.
     auto tweens = _tweens;
     auto calls = _calls;
     auto others = _others;
     for (auto& t : tweens) t->advanceTime(seconds);
-    for (auto& c : calls) c->advanceTime(seconds);
+    // The calls that fall due in this step, by time; the others only count down.
+    std::vector<std::shared_ptr<DelayedCall>> due;
+    for (auto& c : calls) {
+        if (c->isComplete()) continue;
+        if (c->remaining() - seconds <= TIME_TOLERANCE) due.push_back(c);
+        else c->advanceTime(seconds);
+    }
+    std::stable_sort(due.begin(), due.end(), [](const auto& x, const auto& y) { return x->remaining() < y->remaining(); });
+    for (auto& c : due) {
+        if (c->isComplete()) continue;  // stopped by an earlier one
+        _elapsed = start + std::clamp(c->remaining(), 0.0, seconds);
+        c->advanceTime(seconds);
+    }
+    _elapsed = start + seconds;
     for (auto& o : others)
         if (std::find(_others.begin(), _others.end(), o) != _others.end()) o->advanceTime(seconds);
     std::erase_if(_tweens, [](const auto& t) { return t->isComplete() || t->isKilled() || t->target().expired(); });
@@ -72,6 +97,21 @@ void Juggler::killTweensOfIdentity(const void* identity) {
     if (!identity) return;
     for (auto& t : _tweens)
         if (t->target().identity == identity) t->kill();
+}
+
+void Juggler::killChainedTweensOfIdentity(const void* identity) {
+    std::vector<Tween*> open;
+    std::set<Tween*> seen;
+    for (auto& t : _tweens) open.push_back(t.get());
+    while (!open.empty()) {
+        Tween* t = open.back();
+        open.pop_back();
+        for (auto& n : t->_next) {
+            if (!seen.insert(n.get()).second) continue;  // chains may loop
+            if (n->target().identity == identity) n->kill();
+            open.push_back(n.get());
+        }
+    }
 }
 
 bool Juggler::isTweeningIdentity(const void* identity) const {
@@ -112,6 +152,7 @@ void Juggler::targetDisposed(const void* identity) {
     if (!identity) return;
     for (Juggler* j : liveJugglers()) {
         j->killTweensOfIdentity(identity);
+        j->killChainedTweensOfIdentity(identity);
         j->killDelayedCallsOf(identity);
     }
 }

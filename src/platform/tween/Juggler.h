@@ -11,8 +11,10 @@
 namespace platform::tween {
 
 // The animation clock: holds tweens, delayed calls and other animatables and
-// advances them by the frame's real passed time. Objects added during an advance
-// start moving from the next advance.
+// advances them by the frame's real passed time, at most MAX_STEP at once.
+// Objects added during an advance start moving from the next advance. The
+// delayed calls that fall due within one advance run in time order (ties in
+// the order they were made), each with the clock at its own time.
 class Juggler : public IAnimatable {
 public:
     Juggler();
@@ -22,11 +24,15 @@ public:
 
     // The scene's clock, advanced once per frame by the frame time.
     static Juggler& main();
+    // The longest step taken at once (seconds): a longer one (a machine woken
+    // from sleep) is cut to it, and the first such cut is logged.
+    static constexpr double MAX_STEP = 5;
 
     void advanceTime(double seconds) override;
     double elapsedTime() const { return _elapsed; }
 
-    // A new tween on this clock (started at the next advance).
+    // A new tween on this clock (started at the next advance). A tween on an
+    // object already disposed does nothing and never completes.
     template <class T>
     std::shared_ptr<Tween> tween(T* target, double duration, std::string_view ease = Ease::DEFAULT) {
         return add(std::make_shared<Tween>(TweenTarget::of(target), duration, ease));
@@ -86,10 +92,14 @@ public:
     static void targetDisposed(const void* identity);
 
 private:
+    // Stops the tweens of the identity that wait in the chains of this juggler's tweens.
+    void killChainedTweensOfIdentity(const void* identity);
+
     std::vector<std::shared_ptr<Tween>> _tweens;
     std::vector<std::shared_ptr<DelayedCall>> _calls;
     std::vector<std::shared_ptr<IAnimatable>> _others;
     double _elapsed = 0;
+    bool _longStepLogged = false;
 };
 
 }  // namespace platform::tween

@@ -101,31 +101,35 @@ void Tween::advanceTime(double seconds) {
     if (_complete || _killed || _target.expired()) return;
     auto self = weak_from_this().lock();  // a callback may drop the last reference
     _elapsed += seconds;
-    if (_elapsed < 0) return;  // still waiting for the (repeat) delay
-    if (!_started) {
-        start();
-        if (_killed) return;
-    }
-
-    double ratio = _duration > 0 ? std::min(1.0, std::max(0.0, _elapsed) / _duration) : 1.0;
-    apply(ratio);
-    if (_killed) return;
-    if (_onUpdate) _onUpdate();
-    if (_killed || ratio < 1.0) return;
-
-    if (_repeatCount == 0 || _repeatCount > 1) {
-        if (_repeatCount > 1) --_repeatCount;
-        double leftover = _elapsed - _duration;
-        if (_reverse) _backwards = !_backwards;
-        _elapsed = -_repeatDelay;
-        if (_onRepeat) _onRepeat();
-        if (!_killed && _duration > 0 && leftover > 0) advanceTime(leftover);
+    // One pass per run the step reaches (a long step may hold many repeats).
+    for (;;) {
+        if (_elapsed < 0) return;  // still waiting for the (repeat) delay
+        if (!_started) {
+            start();
+            if (_killed) return;
+        }
+        bool ends = _duration <= 0 || _elapsed >= _duration - TIME_TOLERANCE;
+        double ratio = ends ? 1.0 : std::max(0.0, _elapsed) / _duration;
+        apply(ratio);
+        if (_killed || _target.expired()) return;
+        if (_onUpdate) _onUpdate();
+        if (_killed || !ends) return;
+        if (_repeatCount == 0 || _repeatCount > 1) {
+            if (_repeatCount > 1) --_repeatCount;
+            double leftover = _elapsed - _duration;
+            if (_reverse) _backwards = !_backwards;
+            _elapsed = -_repeatDelay;
+            if (_onRepeat) _onRepeat();
+            if (_killed || _target.expired() || _duration <= 0 || leftover <= 0) return;
+            _elapsed += leftover;
+            continue;
+        }
+        _complete = true;
+        if (_onComplete) _onComplete();
+        if (_juggler && !_killed)
+            for (auto& n : _next) _juggler->add(n);
         return;
     }
-    _complete = true;
-    if (_onComplete) _onComplete();
-    if (_juggler && !_killed)
-        for (auto& n : _next) _juggler->add(n);
 }
 
 }  // namespace platform::tween

@@ -16,6 +16,8 @@ struct TweenTarget {
     bool guarded = false;
 
     bool expired() const { return guarded && guard.expired(); }
+    // Gone, or disposed (call only while a raw target still lives).
+    bool gone() const { return expired() || (tweenable && tweenable->isTweenTargetDisposed()); }
 
     template <class T>
     static const void* identityOf(const T* p) {
