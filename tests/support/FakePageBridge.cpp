@@ -19,7 +19,12 @@ FakePageBridge::~FakePageBridge() {
 
 Value FakePageBridge::call(std::string_view function, const platform::data::List& args) {
     _calls.push_back({std::string(function), args});
-    if (function == "qovPage.postMessage" && _onPost && !args.empty()) _onPost(args.front().str());
+    if (function == "qovPage.postMessage" && !args.empty()) {
+        const std::string message = args.front().str();
+        if (_gameLoadedAnswer && message.rfind("event=game_loaded", 0) == 0)
+            callPlayer("HostGameCallBack", {Value(*_gameLoadedAnswer)});
+        if (_onPost) _onPost(message);
+    }
     auto it = _pageFunctions.find(std::string(function));
     if (it == _pageFunctions.end()) return Value();
     PageFunction fn = it->second;  // the function may redefine itself
@@ -37,6 +42,15 @@ void FakePageBridge::answerHandshakeWith(std::optional<std::string> type) {
         callPlayer("QovPageInfoCallBack", {Value(t)});
         return Value();
     });
+}
+
+void FakePageBridge::speakProtocol(const std::string& gameLoadedAnswer) {
+    answerHandshakeWith("object");
+    _gameLoadedAnswer = gameLoadedAnswer;
+}
+
+void FakePageBridge::answerData(const std::string& callbackId, const std::string& json) {
+    callPlayer("HostGameCallBack", {Value(dataAnswer(callbackId, json))});
 }
 
 Value FakePageBridge::callPlayer(const std::string& name, const platform::data::List& args) {

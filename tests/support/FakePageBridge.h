@@ -38,6 +38,13 @@ public:
     // The page answers the handshake with this type of its protocol object
     // ("object" speaks the protocol, "undefined" does not); none: it never answers.
     void answerHandshakeWith(std::optional<std::string> type);
+    // A page that speaks the protocol: answers the handshake with "object" and
+    // the "game_loaded" message, within its posting, with this configuration
+    // (key=value pairs joined by "&", e.g. "events=user,data&locale=de_DE").
+    void speakProtocol(const std::string& gameLoadedAnswer);
+    // Answers a pending data request as the page does: callbackId "=" the
+    // escaped JSON, through the player function "HostGameCallBack".
+    void answerData(const std::string& callbackId, const std::string& json);
     // Runs for every message posted to "qovPage.postMessage".
     void onPost(std::function<void(const std::string& message)> fn) { _onPost = std::move(fn); }
     // Calls a player function as the page would; null when none is registered.
@@ -63,6 +70,7 @@ private:
     std::map<std::string, PageFunction> _pageFunctions;
     std::map<std::string, PlayerFunction> _playerFunctions;
     std::function<void(const std::string&)> _onPost;
+    std::optional<std::string> _gameLoadedAnswer;
     std::vector<Call> _calls;
     platform::page::IPageBridge* _previous;
 };

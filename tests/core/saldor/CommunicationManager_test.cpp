@@ -53,20 +53,9 @@ protected:
         return *manager;
     }
 
-    // A page that speaks the protocol and answers "game_loaded" with `answer`.
-    void pageAnswering(FakePageBridge& page, const std::string& answer) {
-        page.answerHandshakeWith("object");
-        page.onPost([&page, answer](const std::string& message) {
-            if (message.rfind("event=game_loaded", 0) == 0) page.callPlayer("HostGameCallBack", {Value(answer)});
-        });
-    }
-
     // A manager whose page finished the handshake with these page events.
     CommunicationManager& protocolOn(FakePageBridge& page, const std::string& pageEvents, const std::string& secret = "") {
-        page.answerHandshakeWith("object");
-        page.onPost([&page, pageEvents](const std::string& message) {
-            if (message.rfind("event=game_loaded", 0) == 0) page.callPlayer("HostGameCallBack", {Value("events=" + pageEvents)});
-        });
+        page.speakProtocol("events=" + pageEvents);
         auto& m = make({}, 2000, secret);
         m.initialize();
         page.clearCalls();
@@ -118,7 +107,7 @@ TEST_F(SaldorBridge, WithoutAPageTheManagerIsReadyWithinInitializeAndIgnoresRequ
 TEST_F(SaldorBridge, AProtocolPageIsAskedForItsConfigurationBeforeReady) {
     FakePageBridge page;
     page.setObjectId("player\"'1");
-    pageAnswering(page, "game_loaded_result&locale=de_DE&events=user%2Cdata&show_game_end=false&user_name=Ann");
+    page.speakProtocol("game_loaded_result&locale=de_DE&events=user%2Cdata&show_game_end=false&user_name=Ann");
     auto& m = make();
     m.initialize();
     EXPECT_TRUE(m.inited());
@@ -154,7 +143,7 @@ TEST_F(SaldorBridge, APageLocaleIsResolvedBeforeAnyoneReadsIt) {
                                            {"en_US%00", "en_US"},
                                            {"it", "en_US"}}) {
         FakePageBridge page;
-        pageAnswering(page, "locale=" + c.locale);
+        page.speakProtocol("locale=" + c.locale);
         auto& m = make();
         m.initialize();
         EXPECT_EQ(m.configuration().language(), c.language) << c.locale;
@@ -215,7 +204,7 @@ TEST_F(SaldorBridge, AnUnansweredGameLoadedEndsAfterItsExpiryWithTheConfiguratio
     auto data = std::make_shared<LoadDataRequest>();
     m.configuration().initializeFrom(Value::map({{"events", "data"}}));
     m.sendRequest(data);
-    page.callPlayer("HostGameCallBack", {Value(FakePageBridge::dataAnswer("data_load_result", R"({"error_code":1})"))});
+    page.answerData("data_load_result", R"({"error_code":1})");
     EXPECT_TRUE(data->completed());
     EXPECT_EQ(data->responceError(), 1);
 }
@@ -272,7 +261,7 @@ TEST_F(SaldorBridge, SavedDataIsCheckedAgainstItsDigest) {
         m.sendRequest(request);
         EXPECT_EQ(page.posted(), (std::vector<std::string>{"event=data_load"}));
         EXPECT_EQ(m.getRequestById("data_load"), request);
-        page.callPlayer("HostGameCallBack", {Value(FakePageBridge::dataAnswer("data_load_result", c.json))});
+        page.answerData("data_load_result", c.json);
         EXPECT_TRUE(request->completed()) << c.json;
         EXPECT_EQ(request->successed(), c.successed) << c.json;
         EXPECT_EQ(request->value(), c.value) << c.json;
@@ -300,7 +289,7 @@ TEST_F(SaldorBridge, BalancesAreCutToWholeNumbers) {
         auto request = std::make_shared<GetUserBalanceRequest>();
         m.sendRequest(request);
         EXPECT_EQ(page.posted(), (std::vector<std::string>{"event=store_get_user_balance"}));
-        page.callPlayer("HostGameCallBack", {Value(FakePageBridge::dataAnswer("store_get_user_balance_result", c.json))});
+        page.answerData("store_get_user_balance_result", c.json);
         EXPECT_TRUE(request->completed());
         EXPECT_EQ(m.userBalance(), c.balance) << c.json;
     }
@@ -314,7 +303,7 @@ TEST_F(SaldorBridge, PacksAreReadWhateverTheErrorCode) {
         m.sendRequest(request);
         const std::string json = R"({"error_code":)" + std::to_string(code) +
                                  R"(,"result":[{"key":"a","imageUrl":"//cdn/a.png"},{"key":"b","catalogItem":[{"key":"c","quantity":3}]}]})";
-        page.callPlayer("HostGameCallBack", {Value(FakePageBridge::dataAnswer("store_get_pu_result", json))});
+        page.answerData("store_get_pu_result", json);
         EXPECT_EQ(request->successed(), code == 0);
         ASSERT_EQ(request->items().size(), 2u);
         EXPECT_EQ(request->items()[0].imgUrl, "https://cdn/a.png");
@@ -333,7 +322,7 @@ TEST_F(SaldorBridge, AnswersGoToTheFirstPendingRequestOfTheirCallbackId) {
     m.sendRequest(balance);
     ASSERT_EQ(m.requests().size(), 3u);
     // Nobody waits for packs: dropped, nothing changes.
-    page.callPlayer("HostGameCallBack", {Value(FakePageBridge::dataAnswer("store_get_pu_result", R"({"result":[]})"))});
+    page.answerData("store_get_pu_result", R"({"result":[]})");
     page.callPlayer("HostGameCallBack", {});  // no message: ignored
     page.callPlayer("HostGameCallBack", {Value()});
     EXPECT_EQ(m.requests().size(), 3u);
@@ -362,7 +351,7 @@ TEST_F(SaldorBridge, DestroyDropsPendingRequestsAndThePageReachesNothingAfterwar
     EXPECT_TRUE(m.requests().empty());
     EXPECT_EQ(pending->communicationManager(), nullptr);
     manager.reset();
-    page.callPlayer("HostGameCallBack", {Value(FakePageBridge::dataAnswer("data_load_result", "{}"))});
+    page.answerData("data_load_result", "{}");
     EXPECT_FALSE(called);
     EXPECT_FALSE(pending->completed());
 }
