@@ -55,6 +55,8 @@ void DataAccessor::initialize(const Services& services) {
     if (_storage && !_storage->isPersistent())
         platform::log::error(LOG, "the game's progress cannot be saved on this device during this run");
     load();
+    platform::log::info(LOG, "purse: " + std::to_string(_playerData->numCurrency()) + " coins, " +
+                                 std::to_string(_playerData->getNumLivesLeft()) + " lives");
 }
 
 void DataAccessor::setAdMediator(core::ads::IAdMediator* mediator) {
@@ -67,12 +69,17 @@ void DataAccessor::setNotificationManager(core::notifications::INotificationMana
     if (_playerData) _playerData->setNotificationManager(manager);
 }
 
+bool DataAccessor::keepCopy(const std::string& text) { return _storage->saveData(DAMAGED_STORE_KEY, text); }
+
+std::string DataAccessor::copyNote(bool kept) {
+    return kept ? std::string("the record as stored is kept under \"") + DAMAGED_STORE_KEY + "\""
+                : std::string("the record as stored could not be copied aside");
+}
+
 void DataAccessor::keepDamaged(const std::string& text, const std::string& fault) {
-    const bool kept = _storage->saveData(DAMAGED_STORE_KEY, text);
+    const bool kept = keepCopy(text);
     platform::log::error(LOG, std::string("saved game data under \"") + STORE_KEY + "\" is damaged (" + fault +
-                                  "): starting from defaults; " +
-                                  (kept ? std::string("the damaged record is kept under \"") + DAMAGED_STORE_KEY + "\""
-                                        : std::string("the damaged record could not be copied aside")));
+                                  "): starting from defaults; " + copyNote(kept));
 }
 
 void DataAccessor::load() {
@@ -85,18 +92,27 @@ void DataAccessor::load() {
     }
     std::string error;
     const Value record = Value::parse(stored.str(), &error);
-    std::string fault;
-    const bool valid = error.empty() && record.isMap() &&
-                       (!record.has("gs") || GameSettings::isValidRecord(record["gs"], &fault)) &&
-                       (!record.has("pd") || PlayerData::isValidRecord(record["pd"], &fault));
-    if (!valid) {
-        if (!error.empty()) fault = "not JSON: " + error;
-        else if (!record.isMap()) fault = "not a JSON object";
-        keepDamaged(stored.str(), fault);
+    if (!error.empty() || !record.isMap()) {
+        keepDamaged(stored.str(), error.empty() ? "not a JSON object" : "not JSON: " + error);
         return;
     }
-    if (record.has("gs")) _gameSettings->restoreFrom(record["gs"]);
-    if (record.has("pd")) _playerData->restoreFrom(record["pd"]);
+    // Member by member: one that cannot be read keeps its value, the rest load.
+    // "ls" is only a copy of the per-level high-score keys and is not read.
+    SavedRecord::Faults faults;
+    const auto restore = [&](const char* member, auto&& into) {
+        if (!record.has(member)) return;
+        if (record[member].isNull())
+            faults.push_back({member, "is null: every member of it keeps its value"});
+        else
+            into(record[member]);
+    };
+    restore("gs", [&](const Value& gs) { _gameSettings->restoreFrom(gs, &faults); });
+    restore("pd", [&](const Value& pd) { _playerData->restoreFrom(pd, &faults); });
+    if (faults.empty()) return;
+    const std::string note = copyNote(keepCopy(stored.str()));
+    for (const auto& f : faults)
+        platform::log::error(LOG, std::string("saved game data under \"") + STORE_KEY + "\": member \"" + f.member +
+                                      "\" " + f.problem + "; " + note);
 }
 
 Value DataAccessor::getAsObject() const {

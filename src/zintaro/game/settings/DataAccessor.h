@@ -45,9 +45,12 @@ public:
     // Drops the instance; the next instance() creates a fresh one (tests).
     static void resetInstance();
 
-    // Builds the owned objects and restores the saved record. A record that is
-    // not JSON or whose members have the wrong types loads as defaults, is kept
-    // under DAMAGED_STORE_KEY and is named in one log line.
+    // Builds the owned objects and restores the saved record member by member,
+    // then logs the purse ("purse: 190 coins, 5 lives"). A record that is not
+    // text, not JSON or not a JSON object loads as defaults; a member of the
+    // wrong type keeps its default and one out of range is clamped, while every
+    // other member loads. Either way the record as stored is copied to
+    // DAMAGED_STORE_KEY and each fault is named in one log line.
     void initialize(core::app::IApplicationContext& context);
     void initialize(const Services& services);
     // Writes the whole record; false when it did not reach the device.
@@ -90,6 +93,8 @@ public:
 private:
     void load();
     void keepDamaged(const std::string& text, const std::string& fault);
+    bool keepCopy(const std::string& text);
+    static std::string copyNote(bool kept);
 
     core::app::IApplicationContext* _context = nullptr;
     core::ads::IAdMediator* _adMediator = nullptr;

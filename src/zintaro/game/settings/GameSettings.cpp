@@ -35,17 +35,11 @@ void GameSettings::setVibrationOn(bool on) {
 
 platform::data::Value GameSettings::getAsObject() const { return platform::data::Value::map({{MUSIC_ON, _musicOn}}); }
 
-bool GameSettings::isValidRecord(const platform::data::Value& record, std::string* fault) {
-    if (!record.isMap()) {
-        if (fault) *fault = "member \"gs\" is not an object";
-        return false;
-    }
-    return SavedRecord::optionalBool(record, MUSIC_ON, fault);
-}
-
-void GameSettings::restoreFrom(const platform::data::Value& record) {
-    if (!record.has(MUSIC_ON)) return;
-    setMusicOn(record[MUSIC_ON].isTrue());
+void GameSettings::restoreFrom(const platform::data::Value& record, SavedRecord::Faults* faults) {
+    if (record.isNull()) return;
+    SavedRecord::Reader gs(record, "gs", faults);
+    const std::string keeps = std::string(_musicOn ? "true" : "false") + " (from \"" + MUSIC_ON_KEY + "\")";
+    if (auto on = gs.flag(MUSIC_ON, keeps)) setMusicOn(*on);
 }
 
 }  // namespace zintaro::game::settings

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/data/Value.h"
+#include "zintaro/game/settings/SavedRecord.h"
 
 namespace core::storage {
 class IStorageManager;
@@ -32,10 +33,10 @@ public:
 
     // The "gs" member of the saved record.
     platform::data::Value getAsObject() const;
-    // Checks a "gs" member: an object whose "musicOn", when present, is a Boolean.
-    static bool isValidRecord(const platform::data::Value& record, std::string* fault);
-    // Takes "musicOn" from a checked record; a record without it keeps the switch.
-    void restoreFrom(const platform::data::Value& record);
+    // Takes "musicOn" from the "gs" member; a member without it, or one whose
+    // "musicOn" is not a Boolean, keeps the switch as its own key holds it (the
+    // fault is added to `faults`).
+    void restoreFrom(const platform::data::Value& record, SavedRecord::Faults* faults = nullptr);
 
 private:
     void applyVolumes();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/ads/IAdMediator.h"
 #include "core/notifications/INotificationManager.h"
@@ -29,6 +31,12 @@ constexpr const char* TIMESTAMP_WHEN_LIVES_FULL = "timestampWhenLivesFull";
 constexpr const char* TIMESTAMP_PURCHASED_COINS = "timestampPurchasedCoins";
 constexpr const char* NUM_CONSECUTIVE_DECLINES = "numConsecutiveExtraMovesDeclines";
 constexpr const char* NUM_TIMES_SEEN_EXPLAIN_GIFT = "numTimesSeenExplainGiftPopup";
+
+// A balance plus a change, held within what the balance can count (never wrapped).
+int changedBalance(int balance, int change) {
+    return int(std::clamp<int64_t>(int64_t(balance) + change, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 PlayerData::PlayerData(BusSend bus, core::ads::IAdMediator* adMediator)
@@ -54,21 +62,21 @@ bool PlayerData::hasEnoughCurrencyToRefillLives() const {
 }
 
 void PlayerData::onPlayerEarnCurrencyFromPurchase(int coins) {
-    setNumCurrency(_numCurrency + coins);
+    setNumCurrency(changedBalance(_numCurrency, coins));
     _timestampPurchasedCoins = now();
     requestSave();
     if (_bus) _bus(GE::PLAYER_JUST_EARNED_CURRENCY_FROM_PURCHASE, Value());
 }
 
 void PlayerData::onPlayerEarnCurrencyFromOptInAd() {
-    setNumCurrency(_numCurrency + GP::HARD_CURRENCY_EARN_FOR_OPT_IN_AD);
+    setNumCurrency(changedBalance(_numCurrency, GP::HARD_CURRENCY_EARN_FOR_OPT_IN_AD));
     _timestampsLastWatchedAd[AdTypes::OPT_IN] = now();
     requestSave();
     if (_bus) _bus(GE::PLAYER_JUST_EARNED_CURRENCY_FROM_OPT_IN_AD, Value());
 }
 
 void PlayerData::onBuyExtraMoves() {
-    setNumCurrency(_numCurrency - GP::HARD_CURRENCY_COST_FOR_EXTRA_MOVES);
+    setNumCurrency(changedBalance(_numCurrency, -GP::HARD_CURRENCY_COST_FOR_EXTRA_MOVES));
     _numConsecutiveExtraMovesDeclines = 0;
     requestSave();
     if (!_bus) return;
@@ -77,7 +85,7 @@ void PlayerData::onBuyExtraMoves() {
 }
 
 void PlayerData::buyRefillLives() {
-    setNumCurrency(_numCurrency - GP::HARD_CURRENCY_COST_FOR_REFILL_LIVES);
+    setNumCurrency(changedBalance(_numCurrency, -GP::HARD_CURRENCY_COST_FOR_REFILL_LIVES));
     _timestampWhenLivesFull = now();
     if (_notifications)
         _notifications->cancelNotificationById(core::notifications::INotificationManager::NOTIFICATION_LIVESAREFULL_ID);
@@ -188,42 +196,33 @@ Value PlayerData::getAsObject() const {
     });
 }
 
-bool PlayerData::isValidRecord(const Value& record, std::string* fault) {
-    if (!record.isMap()) {
-        if (fault) *fault = "member \"pd\" is not an object";
-        return false;
-    }
-    if (!SavedRecord::optionalInteger(record, NUM_CURRENCY, fault) ||
-        !SavedRecord::optionalBool(record, HAS_INFINITE_LIVES, fault) ||
-        !SavedRecord::optionalNumber(record, TIMESTAMP_WHEN_LIVES_FULL, fault) ||
-        !SavedRecord::optionalNumber(record, TIMESTAMP_PURCHASED_COINS, fault) ||
-        !SavedRecord::optionalInteger(record, NUM_CONSECUTIVE_DECLINES, fault) ||
-        !SavedRecord::optionalInteger(record, NUM_TIMES_SEEN_EXPLAIN_GIFT, fault))
-        return false;
-    if (record.has(TIMESTAMPS_LAST_WATCHED_AD)) {
-        const Value& times = record[TIMESTAMPS_LAST_WATCHED_AD];
-        if (!times.isList() || times.size() < 2 || !times.at(0).isNumber() || !times.at(1).isNumber()) {
-            if (fault) *fault = "member \"timestampsLastWatchedAd\" is not a list of two numbers";
-            return false;
-        }
-    }
-    return true;
-}
-
-void PlayerData::restoreFrom(const Value& record) {
-    if (!record.isMap()) return;
-    if (record.has(NUM_CURRENCY)) setNumCurrency(int(record[NUM_CURRENCY].asInt()));
-    if (record.has(HAS_INFINITE_LIVES)) _hasInfiniteLives = record[HAS_INFINITE_LIVES].isTrue();
-    if (record.has(TIMESTAMPS_LAST_WATCHED_AD)) {
-        const Value& times = record[TIMESTAMPS_LAST_WATCHED_AD];
-        _timestampsLastWatchedAd = {times.at(0).asNumber(), times.at(1).asNumber()};
-    }
-    if (record.has(TIMESTAMP_WHEN_LIVES_FULL)) _timestampWhenLivesFull = record[TIMESTAMP_WHEN_LIVES_FULL].asNumber();
-    if (record.has(TIMESTAMP_PURCHASED_COINS)) _timestampPurchasedCoins = record[TIMESTAMP_PURCHASED_COINS].asNumber();
-    if (record.has(NUM_CONSECUTIVE_DECLINES)) _numConsecutiveExtraMovesDeclines = int(record[NUM_CONSECUTIVE_DECLINES].asInt());
-    if (record.has(NUM_TIMES_SEEN_EXPLAIN_GIFT))
-        _numTimesSeenExplainGiftPopup = int(record[NUM_TIMES_SEEN_EXPLAIN_GIFT].asInt());
-    _timestampsLastWatchedAd[AdTypes::INTERSTITIAL] = now();
+void PlayerData::restoreFrom(const Value& record, SavedRecord::Faults* faults) {
+    if (record.isNull()) return;
+    SavedRecord::Reader pd(record, "pd", faults);
+    if (!pd.isObject()) return;
+    const double t = now();
+    constexpr double EARLIEST = std::numeric_limits<double>::lowest();
+    const auto text = [](double v) { return SavedRecord::number(v).dump(); };
+    if (auto coins = pd.count(NUM_CURRENCY, 0, std::numeric_limits<int>::max(), std::to_string(_numCurrency)))
+        setNumCurrency(int(*coins));
+    if (auto infinite = pd.flag(HAS_INFINITE_LIVES, _hasInfiniteLives ? "true" : "false")) _hasInfiniteLives = *infinite;
+    // Moments of things that happened lie in the past; the lives are full again
+    // at the latest once every life has come back.
+    if (auto times = pd.numbers(TIMESTAMPS_LAST_WATCHED_AD, 2, EARLIEST, t,
+                                "[" + text(_timestampsLastWatchedAd[0]) + "," + text(_timestampsLastWatchedAd[1]) + "]"))
+        _timestampsLastWatchedAd = {(*times)[0], (*times)[1]};
+    if (auto full = pd.number(TIMESTAMP_WHEN_LIVES_FULL, EARLIEST, t + GP::MAX_LIVES * TIME_BETWEEN_REGAIN_LIVES,
+                              text(_timestampWhenLivesFull)))
+        _timestampWhenLivesFull = *full;
+    if (auto bought = pd.number(TIMESTAMP_PURCHASED_COINS, EARLIEST, t, text(_timestampPurchasedCoins)))
+        _timestampPurchasedCoins = *bought;
+    if (auto declines = pd.count(NUM_CONSECUTIVE_DECLINES, 0, std::numeric_limits<int>::max(),
+                                 std::to_string(_numConsecutiveExtraMovesDeclines)))
+        _numConsecutiveExtraMovesDeclines = int(*declines);
+    if (auto seen = pd.count(NUM_TIMES_SEEN_EXPLAIN_GIFT, 0, std::numeric_limits<int>::max(),
+                             std::to_string(_numTimesSeenExplainGiftPopup)))
+        _numTimesSeenExplainGiftPopup = int(*seen);
+    _timestampsLastWatchedAd[AdTypes::INTERSTITIAL] = t;
 }
 
 }  // namespace zintaro::game::settings

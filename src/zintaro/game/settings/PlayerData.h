@@ -8,6 +8,7 @@
 
 #include "platform/data/Value.h"
 #include "platform/events/EventDispatcher.h"
+#include "zintaro/game/settings/SavedRecord.h"
 
 namespace core::ads {
 class IAdMediator;
@@ -75,12 +76,12 @@ public:
 
     // The "pd" member of the saved record.
     platform::data::Value getAsObject() const;
-    // Checks a "pd" member before it is restored: every member it has must have
-    // the type the writer writes. False with the fault named otherwise.
-    static bool isValidRecord(const platform::data::Value& record, std::string* fault);
-    // Restores from a checked record; absent members keep their value. Blocks
-    // interstitials for their interval from now.
-    void restoreFrom(const platform::data::Value& record);
+    // Restores from the "pd" member member by member: an absent member or one
+    // of the wrong type keeps its value, a count or moment out of range is
+    // clamped (coins and counts to 0..2^31-1, moments of past events to now, the
+    // lives-full moment to all lives missing); each fault is added to `faults`.
+    // Blocks interstitials for their interval from now.
+    void restoreFrom(const platform::data::Value& record, SavedRecord::Faults* faults = nullptr);
 
 private:
     double now() const;

@@ -134,14 +134,21 @@ TEST_F(GameData, SettingsRecordWithoutMusicOnKeepsTheSwitch) {
     EXPECT_EQ(data.playerData()->numCurrency(), 7);
 }
 
-TEST_F(GameData, DamagedRecordLoadsAsDefaultsAndIsKeptAside) {
+namespace {
+std::vector<std::string> errorLines(const platform::log::Capture& log) {
+    std::vector<std::string> lines;
+    for (const auto& e : log.entries())
+        if (e.level == platform::log::Level::Error) lines.push_back(e.text);
+    return lines;
+}
+}  // namespace
+
+TEST_F(GameData, RecordThatIsNoJsonObjectLoadsAsDefaultsAndIsKeptAside) {
     const std::vector<std::pair<std::string, std::string>> damaged{
         {"{\"gs\":{\"musicOn\":false},\"pd\":{\"numCurrency\":5", "not JSON"},
         {"[1,2]", "not a JSON object"},
-        {R"({"gs":{"musicOn":"off"},"pd":{"numCurrency":5}})", "\"musicOn\""},
-        {R"({"gs":{"musicOn":false},"pd":{"numCurrency":"lots"}})", "\"numCurrency\""},
-        {R"({"gs":{"musicOn":false},"pd":{"numCurrency":5,"timestampsLastWatchedAd":[1]}})", "\"timestampsLastWatchedAd\""},
-        {R"({"gs":{"musicOn":false},"pd":7})", "\"pd\""},
+        {"\"coins\"", "not a JSON object"},
+        {R"({"pd":{"numCurrency":1e999}})", "not JSON"},
         {"{\"pd\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "nests deeper"},
     };
     for (const auto& [text, fault] : damaged) {
@@ -160,14 +167,11 @@ TEST_F(GameData, DamagedRecordLoadsAsDefaultsAndIsKeptAside) {
         EXPECT_TRUE(data.gameSettings()->musicOn()) << text;
         EXPECT_EQ(s.loadData("dataAccessor_damaged"), Value(text)) << text;
         EXPECT_EQ(s.loadData("dataAccessor"), Value(text)) << text;  // untouched until the next save
-        size_t lines = 0;
-        for (const auto& e : log.entries())
-            if (e.level == platform::log::Level::Error) {
-                ++lines;
-                EXPECT_NE(e.text.find(fault), std::string::npos) << e.text;
-                EXPECT_NE(e.text.find("dataAccessor_damaged"), std::string::npos) << e.text;
-            }
-        EXPECT_EQ(lines, 1u) << text;
+        const auto lines = errorLines(log);
+        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_NE(lines[0].find(fault), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("dataAccessor_damaged"), std::string::npos) << lines[0];
+        EXPECT_TRUE(log.contains("purse: 190 coins, 5 lives")) << text;
         EXPECT_TRUE(data.save());
         EXPECT_EQ(s.loadData("dataAccessor_damaged"), Value(text)) << text;
     }
@@ -179,6 +183,128 @@ TEST_F(GameData, DamagedRecordLoadsAsDefaultsAndIsKeptAside) {
     DataAccessor& data = start();
     EXPECT_EQ(data.playerData()->numCurrency(), 190);
     EXPECT_TRUE(log.contains("not text"));
+}
+
+// A whole record of a player well into the game, with one member spoiled at a
+// time: that member keeps its default, everything around it loads.
+TEST_F(GameData, OneBadMemberKeepsEveryOtherMember) {
+    const int64_t now = clock.nowEpochMs();
+    const int64_t MIN = 60 * 1000;
+    struct Player {
+        int coins = 12690;
+        bool infinite = false;
+        double optInAd;
+        double livesFull;  // 40 minutes ahead: 3 lives
+        double purchased;
+        int declines = 2, seen = 1;
+        bool musicOn = false;
+    };
+    const Player good{12690, false, double(now - 30 * MIN), double(now + 40 * MIN), double(now - 90 * MIN), 2, 1, false};
+    const auto member = [](const char* name, const std::string& json) { return std::pair<std::string, std::string>(name, json); };
+    const auto recordWith = [&](const std::pair<std::string, std::string>& bad) {
+        std::vector<std::pair<std::string, std::string>> pd{
+            member("numCurrency", std::to_string(good.coins)),
+            member("hasInfiniteLives", "false"),
+            member("timestampsLastWatchedAd", "[" + std::to_string(int64_t(good.optInAd)) + ",0]"),
+            member("timestampWhenLivesFull", std::to_string(int64_t(good.livesFull))),
+            member("timestampPurchasedCoins", std::to_string(int64_t(good.purchased))),
+            member("numConsecutiveExtraMovesDeclines", "2"),
+            member("numTimesSeenExplainGiftPopup", "1"),
+        };
+        std::string gs = R"({"musicOn":false})";
+        std::string pdText;
+        for (auto& [name, json] : pd) {
+            if ("pd." + name == bad.first) json = bad.second;
+            pdText += (pdText.empty() ? "" : ",") + ("\"" + name + "\":" + json);
+        }
+        pdText = "{" + pdText + "}";
+        if (bad.first == "gs.musicOn") gs = "{\"musicOn\":" + bad.second + "}";
+        if (bad.first == "gs") gs = bad.second;
+        if (bad.first == "pd") pdText = bad.second;
+        return R"({"ls":{"l_0":1250,"l_1":3400,"l_2":null},"gs":)" + gs + ",\"pd\":" + pdText + "}";
+    };
+    struct Case {
+        const char* member;
+        const char* json;
+        void (*expect)(Player&);  // what the bad member reads as
+        bool logged;
+    };
+    const auto coinsDefault = [](Player& p) { p.coins = 190; };
+    const Case cases[] = {
+        {"pd.numCurrency", "12690.0", [](Player&) {}, false},
+        {"pd.numCurrency", "1.5", coinsDefault, true},
+        {"pd.numCurrency", "\"12690\"", coinsDefault, true},
+        {"pd.numCurrency", "null", coinsDefault, true},
+        {"pd.numCurrency", "4294967486", [](Player& p) { p.coins = 2147483647; }, true},
+        {"pd.numCurrency", "-12690", [](Player& p) { p.coins = 0; }, true},
+        {"pd.hasInfiniteLives", "1", [](Player&) {}, true},
+        {"pd.hasInfiniteLives", "\"false\"", [](Player&) {}, true},
+        {"pd.timestampsLastWatchedAd", "[5]", [](Player& p) { p.optInAd = 0; }, true},
+        {"pd.timestampsLastWatchedAd", "null", [](Player& p) { p.optInAd = 0; }, true},
+        {"pd.timestampWhenLivesFull", "null", [](Player& p) { p.livesFull = 0; }, true},
+        {"pd.timestampWhenLivesFull", "\"soon\"", [](Player& p) { p.livesFull = 0; }, true},
+        {"pd.timestampPurchasedCoins", "{}", [](Player& p) { p.purchased = 0; }, true},
+        {"pd.numConsecutiveExtraMovesDeclines", "2.5", [](Player& p) { p.declines = 0; }, true},
+        {"pd.numTimesSeenExplainGiftPopup", "[]", [](Player& p) { p.seen = 0; }, true},
+        // A switch that cannot be read keeps what its own key holds (off here).
+        {"gs.musicOn", "1", [](Player&) {}, true},
+        {"gs", "\"off\"", [](Player&) {}, true},
+        {"pd", "7", [](Player& p) { p = Player{190, false, 0, 0, 0, 0, 0, false}; }, true},
+        {"pd", "null", [](Player& p) { p = Player{190, false, 0, 0, 0, 0, 0, false}; }, true},
+    };
+    for (const Case& c : cases) {
+        const std::string text = recordWith({c.member, c.json});
+        testsupport::TempDir d;
+        {
+            core::storage::StorageManagerLocalStore s("zintaroSO", "/", d.path());
+            s.saveData("local_music_on_key", false);
+            s.saveData("vibration_on_key", true);
+            s.saveData("highScore_level0", 1250.0);
+            s.saveData("highScore_level1", 3400.0);
+            s.saveData("dataAccessor", text);
+        }
+        DataAccessor::resetInstance();
+        store = std::make_unique<core::storage::StorageManagerLocalStore>("zintaroSO", "/", d.path());
+        platform::log::Capture log;
+        DataAccessor& data = DataAccessor::instance();
+        data.initialize(DataAccessor::Services{store.get(), &bus, {}});
+        data.levelSystem()->setStorageManager(store.get());
+        ASSERT_EQ(data.levelSystem()->initializeFromXml(levelFile(3), "levels.xml"), "");
+        data.playerData()->setHighestLevelCompleted(11);  // lives are counted
+
+        Player expected = good;
+        c.expect(expected);
+        const auto* p = data.playerData();
+        const std::string what = std::string(c.member) + " = " + c.json;
+        EXPECT_EQ(p->numCurrency(), expected.coins) << what;
+        EXPECT_EQ(p->hasInfiniteLives(), expected.infinite) << what;
+        EXPECT_EQ(p->getTimestampLastWatchedAd(0), expected.optInAd) << what;
+        EXPECT_EQ(p->timestampWhenLivesFull(), expected.livesFull) << what;
+        EXPECT_EQ(p->getNumLivesLeft(), expected.livesFull > double(now) ? 3 : 5) << what;
+        EXPECT_EQ(p->timestampPurchasedCoins(), expected.purchased) << what;
+        EXPECT_EQ(p->numConsecutiveExtraMovesDeclines(), expected.declines) << what;
+        EXPECT_EQ(p->numTimesSeenExplainGiftPopup(), expected.seen) << what;
+        EXPECT_EQ(data.gameSettings()->musicOn(), expected.musicOn) << what;
+        EXPECT_TRUE(data.gameSettings()->vibrationOn()) << what;
+        EXPECT_EQ(data.levelSystem()->levels()[0].highScore, 1250) << what;
+        EXPECT_EQ(data.levelSystem()->levels()[1].highScore, 3400) << what;
+        EXPECT_TRUE(log.contains("purse: " + std::to_string(expected.coins) + " coins")) << what;
+
+        const auto lines = errorLines(log);
+        if (!c.logged) {
+            EXPECT_TRUE(lines.empty()) << what << ": " << (lines.empty() ? "" : lines[0]);
+            EXPECT_TRUE(store->loadData("dataAccessor_damaged").isNull()) << what;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << what;
+        EXPECT_NE(lines[0].find(std::string("member \"") + c.member + "\""), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("dataAccessor_damaged"), std::string::npos) << lines[0];
+        EXPECT_EQ(store->loadData("dataAccessor_damaged"), Value(text)) << what;
+        // The next save writes what loaded; the copy stays as it was.
+        ASSERT_TRUE(data.save());
+        EXPECT_EQ(storedRecord()["pd"]["numCurrency"], Value(expected.coins)) << what;
+        EXPECT_EQ(store->loadData("dataAccessor_damaged"), Value(text)) << what;
+    }
 }
 
 TEST_F(GameData, MemoryFallBackIsVisibleToTheGame) {

@@ -59,9 +59,20 @@ TEST(GameSettings, RestoreFromTheRecord) {
     EXPECT_TRUE(settings.musicOn());
     settings.restoreFrom(Value());
     EXPECT_TRUE(settings.musicOn());
-    std::string fault;
-    EXPECT_TRUE(GameSettings::isValidRecord(Value::parse(R"({"musicOn":true})"), &fault));
-    EXPECT_FALSE(GameSettings::isValidRecord(Value::parse(R"({"musicOn":"yes"})"), &fault));
-    EXPECT_NE(fault.find("\"musicOn\""), std::string::npos);
-    EXPECT_FALSE(GameSettings::isValidRecord(Value::parse(R"(true)"), &fault));
+    // A switch that is not a Boolean, or a member that is not an object, keeps
+    // the switch as its key holds it.
+    settings.setMusicOn(false);
+    for (const auto& [record, member] : std::vector<std::pair<const char*, const char*>>{
+             {R"({"musicOn":"yes"})", "gs.musicOn"},
+             {R"({"musicOn":1})", "gs.musicOn"},
+             {R"({"musicOn":null})", "gs.musicOn"},
+             {R"(true)", "gs"},
+         }) {
+        zintaro::game::settings::SavedRecord::Faults faults;
+        settings.restoreFrom(Value::parse(record), &faults);
+        EXPECT_FALSE(settings.musicOn()) << record;
+        EXPECT_EQ(f.store.loadData("local_music_on_key"), Value(false)) << record;
+        ASSERT_EQ(faults.size(), 1u) << record;
+        EXPECT_EQ(faults[0].member, member) << record;
+    }
 }

@@ -227,27 +227,91 @@ TEST_F(PlayerDataTest, RecordRoundTripAndChecks) {
               "{\"numCurrency\":190,\"hasInfiniteLives\":false,\"timestampsLastWatchedAd\":[0,0],"
               "\"timestampWhenLivesFull\":1700001200000,\"timestampPurchasedCoins\":0,"
               "\"numConsecutiveExtraMovesDeclines\":0,\"numTimesSeenExplainGiftPopup\":0}");
-    std::string fault;
-    EXPECT_TRUE(PlayerData::isValidRecord(saved, &fault));
-    struct Bad {
-        const char* json;
+    zintaro::game::settings::SavedRecord::Faults faults;
+    PlayerData other(nullptr, nullptr);
+    other.restoreFrom(saved, &faults);
+    EXPECT_TRUE(faults.empty());
+    EXPECT_EQ(other.timestampWhenLivesFull(), double(NOON + 20 * MIN));
+}
+
+// Each member read alone, next to a good coin count: what it reads as, and
+// the fault it gives (none when empty).
+TEST_F(PlayerDataTest, RestoreReadsEachMemberOnItsOwn) {
+    struct Case {
+        const char* member;  // the member under test, written as JSON text
+        int coins;
+        bool infinite;
+        double optInAd, livesFull, purchased;
+        int declines, seen;
         const char* fault;
     };
-    for (const Bad& b : std::vector<Bad>{
-             {R"([1])", "\"pd\" is not an object"},
-             {R"({"numCurrency":"190"})", "\"numCurrency\""},
-             {R"({"numCurrency":1.5})", "\"numCurrency\""},
-             {R"({"hasInfiniteLives":1})", "\"hasInfiniteLives\""},
-             {R"({"timestampsLastWatchedAd":[0]})", "\"timestampsLastWatchedAd\""},
-             {R"({"timestampsLastWatchedAd":{"a":1}})", "\"timestampsLastWatchedAd\""},
-             {R"({"timestampWhenLivesFull":null})", "\"timestampWhenLivesFull\""},
-             {R"({"numTimesSeenExplainGiftPopup":true})", "\"numTimesSeenExplainGiftPopup\""},
+    constexpr double LIVES_LATEST = double(NOON + 5 * 20 * MIN);
+    for (const Case& c : std::vector<Case>{
+             // Good members, whole numbers written as reals included.
+             {R"("numCurrency":12690.0)", 12690, false, 0, 0, 0, 0, 0, ""},
+             {R"("numCurrency":1e3)", 1000, false, 0, 0, 0, 0, 0, ""},
+             {R"("hasInfiniteLives":true)", 7, true, 0, 0, 0, 0, 0, ""},
+             {R"("timestampsLastWatchedAd":[5,6.5])", 7, false, 5, 0, 0, 0, 0, ""},
+             {R"("timestampWhenLivesFull":-2400000.0)", 7, false, 0, -2400000, 0, 0, 0, ""},
+             {R"("numConsecutiveExtraMovesDeclines":3.0)", 7, false, 0, 0, 0, 3, 0, ""},
+             // Wrong types keep the value.
+             {R"("numCurrency":"12690")", 190, false, 0, 0, 0, 0, 0, "pd.numCurrency"},
+             {R"("numCurrency":1.5)", 190, false, 0, 0, 0, 0, 0, "pd.numCurrency"},
+             {R"("numCurrency":null)", 190, false, 0, 0, 0, 0, 0, "pd.numCurrency"},
+             {R"("hasInfiniteLives":1)", 7, false, 0, 0, 0, 0, 0, "pd.hasInfiniteLives"},
+             {R"("timestampsLastWatchedAd":[5])", 7, false, 0, 0, 0, 0, 0, "pd.timestampsLastWatchedAd"},
+             {R"("timestampsLastWatchedAd":[5,6,7])", 7, false, 0, 0, 0, 0, 0, "pd.timestampsLastWatchedAd"},
+             {R"("timestampsLastWatchedAd":[5,"6"])", 7, false, 0, 0, 0, 0, 0, "pd.timestampsLastWatchedAd"},
+             {R"("timestampsLastWatchedAd":{"a":1})", 7, false, 0, 0, 0, 0, 0, "pd.timestampsLastWatchedAd"},
+             {R"("timestampWhenLivesFull":null)", 7, false, 0, 0, 0, 0, 0, "pd.timestampWhenLivesFull"},
+             {R"("timestampPurchasedCoins":false)", 7, false, 0, 0, 0, 0, 0, "pd.timestampPurchasedCoins"},
+             {R"("numTimesSeenExplainGiftPopup":true)", 7, false, 0, 0, 0, 0, 0, "pd.numTimesSeenExplainGiftPopup"},
+             // Out of range: clamped, never wrapped.
+             {R"("numCurrency":4294967486)", 2147483647, false, 0, 0, 0, 0, 0, "pd.numCurrency"},
+             {R"("numCurrency":1e30)", 2147483647, false, 0, 0, 0, 0, 0, "pd.numCurrency"},
+             {R"("numCurrency":-5)", 0, false, 0, 0, 0, 0, 0, "pd.numCurrency"},
+             {R"("numConsecutiveExtraMovesDeclines":-1)", 7, false, 0, 0, 0, 0, 0, "pd.numConsecutiveExtraMovesDeclines"},
+             {R"("numTimesSeenExplainGiftPopup":99999999999)", 7, false, 0, 0, 0, 0, 2147483647,
+              "pd.numTimesSeenExplainGiftPopup"},
+             {R"("timestampWhenLivesFull":1e300)", 7, false, 0, LIVES_LATEST, 0, 0, 0, "pd.timestampWhenLivesFull"},
+             {R"("timestampsLastWatchedAd":[9e15,0])", 7, false, double(NOON), 0, 0, 0, 0, "pd.timestampsLastWatchedAd"},
+             {R"("timestampPurchasedCoins":9e15)", 7, false, 0, 0, double(NOON), 0, 0, "pd.timestampPurchasedCoins"},
          }) {
-        fault.clear();
-        EXPECT_FALSE(PlayerData::isValidRecord(Value::parse(b.json), &fault)) << b.json;
-        EXPECT_NE(fault.find(b.fault), std::string::npos) << b.json << " -> " << fault;
+        // A coin count of 7 stands beside every other member.
+        const bool coinsUnderTest = std::string(c.member).find("numCurrency") != std::string::npos;
+        const std::string json = std::string("{") + c.member + (coinsUnderTest ? "" : R"(,"numCurrency":7)") + "}";
+        zintaro::game::settings::SavedRecord::Faults faults;
+        PlayerData p(nullptr, nullptr);
+        p.restoreFrom(Value::parse(json), &faults);
+        EXPECT_EQ(p.numCurrency(), c.coins) << json;
+        EXPECT_EQ(p.hasInfiniteLives(), c.infinite) << json;
+        EXPECT_EQ(p.getTimestampLastWatchedAd(0), c.optInAd) << json;
+        EXPECT_EQ(p.getTimestampLastWatchedAd(1), double(NOON)) << json;  // a restore always blocks interstitials
+        EXPECT_EQ(p.timestampWhenLivesFull(), c.livesFull) << json;
+        EXPECT_EQ(p.timestampPurchasedCoins(), c.purchased) << json;
+        EXPECT_EQ(p.numConsecutiveExtraMovesDeclines(), c.declines) << json;
+        EXPECT_EQ(p.numTimesSeenExplainGiftPopup(), c.seen) << json;
+        if (*c.fault) {
+            ASSERT_EQ(faults.size(), 1u) << json;
+            EXPECT_EQ(faults[0].member, c.fault) << json;
+        } else {
+            EXPECT_TRUE(faults.empty()) << json << " -> " << faults[0].member << " " << faults[0].problem;
+        }
     }
-    PlayerData other(nullptr, nullptr);
-    other.restoreFrom(saved);
-    EXPECT_EQ(other.timestampWhenLivesFull(), double(NOON + 20 * MIN));
+    zintaro::game::settings::SavedRecord::Faults faults;
+    PlayerData p(nullptr, nullptr);
+    p.restoreFrom(Value::parse("[1]"), &faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].member, "pd");
+    EXPECT_EQ(p.numCurrency(), 190);
+}
+
+TEST_F(PlayerDataTest, CoinsStopAtTheLargestBalance) {
+    player.restoreFrom(Value::parse(R"({"numCurrency":2147483000})"));
+    player.onPlayerEarnCurrencyFromPurchase(12500);
+    EXPECT_EQ(player.numCurrency(), 2147483647);
+    player.onPlayerEarnCurrencyFromOptInAd();
+    EXPECT_EQ(player.numCurrency(), 2147483647);
+    player.onBuyExtraMoves();
+    EXPECT_EQ(player.numCurrency(), 2147483647 - 99);
 }
