@@ -8,6 +8,9 @@
 #include <limits>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/log/Log.h"
 
 namespace platform::store {
@@ -16,6 +19,8 @@ namespace {
 constexpr const char* CHANNEL = "store";
 constexpr int BUSY_TIMEOUT_MS = 2000;
 constexpr size_t MAX_FILE_NAME = 255;
+// Characters of an integrity report a log line shows at most.
+constexpr size_t MAX_REPORT = 300;
 
 bool isDamage(int rc) {
     int primary = rc & 0xff;
@@ -59,6 +64,63 @@ void bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+constexpr const char* CREATE_TABLE_SQL =
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)";
+constexpr const char* PUT_SQL =
+    "INSERT INTO entries(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+// Lost keys named in the log line at most.
+constexpr size_t MAX_KEYS_NAMED = 10;
+
+// Binds key, kind and value to ?1, ?2, ?3 of an insert.
+void bindEntry(sqlite3_stmt* stmt, const std::string& key, const StoreValue& value) {
+    bindText(stmt, 1, key);
+    sqlite3_bind_text(stmt, 2, StoreValue::kindName(value.kind()), -1, SQLITE_STATIC);
+    switch (value.kind()) {
+        case StoreValue::Kind::Text:
+        case StoreValue::Kind::Json: bindText(stmt, 3, value.asText()); break;
+        case StoreValue::Kind::Flag: sqlite3_bind_int(stmt, 3, value.asFlag() ? 1 : 0); break;
+        case StoreValue::Kind::Real:
+            // SQLite keeps NaN as NULL; a NULL real reads back as NaN.
+            if (std::isnan(value.asReal()))
+                sqlite3_bind_null(stmt, 3);
+            else
+                sqlite3_bind_double(stmt, 3, value.asReal());
+            break;
+    }
+}
+
+// Makes renames in the folder durable.
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool removeIfPresent(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return !ec;
+}
+
+std::string rowsText(size_t n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
+
+// "what was saved and what was lost" for the log line.
+std::string recoveryText(const SqliteStore::Recovery& r, size_t readable, const std::string& copyFault) {
+    std::string text = rowsText(r.saved) + " saved into the fresh store";
+    if (!copyFault.empty()) text += " (the " + rowsText(readable) + " it still gave could not be written: " + copyFault + ")";
+    if (!r.lost) return text + "; how many were lost is not known: not even its table can be read";
+    text += ", " + std::string(r.lostIsExact ? "" : "at least ") + rowsText(*r.lost) + " lost";
+    if (!r.lostKeys.empty()) {
+        text += " (";
+        for (size_t i = 0; i < r.lostKeys.size() && i < MAX_KEYS_NAMED; ++i) text += (i ? ", " : "") + r.lostKeys[i];
+        if (r.lostKeys.size() > MAX_KEYS_NAMED) text += " and " + std::to_string(r.lostKeys.size() - MAX_KEYS_NAMED) + " more";
+        text += ")";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string SqliteStore::fileNameFor(std::string_view storeName) {
@@ -97,14 +159,36 @@ SqliteStore::SqliteStore(std::filesystem::path dataDir, std::string name) : _nam
         return;
     }
 
+    finishInterruptedRecovery();
     std::string fault;
     OpenResult result = openFile(fault);
     if (result == OpenResult::Damaged) {
+        // Read what the damaged file still holds before anything touches it;
+        // closing must not checkpoint its journal into it either.
+        SqliteSalvage::Result salvage = SqliteSalvage::read(_db);
+        if (_db) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         closeFile();
-        if (moveAside(fault)) {
+        std::string copyFault;
+        const bool copied = !salvage.rows.empty() && writeRecovered(salvage.rows, copyFault);
+        if (moveAside()) {
+            std::error_code ec;
+            if (copied) std::filesystem::rename(recoveredPath(), _path, ec);
+            if (ec) copyFault = "cannot rename " + recoveredPath().string() + ": " + ec.message();
+            syncFolder(dataDir);
+            // Rows read but not written are lost to the fresh store as well.
+            const size_t saved = copied && !ec ? salvage.rows.size() : 0;
+            std::optional<size_t> lost = salvage.lost;
+            if (lost) *lost += salvage.rows.size() - saved;
+            _recovery = Recovery{saved, lost, salvage.lostIsExact, std::move(salvage.lostKeys)};
+            const std::string damagedFault = fault;
             fault.clear();
             result = openFile(fault);
+            log::warning(CHANNEL, "store '" + _name + "': damaged database file " + _path.string() + " (" +
+                                      damagedFault + ") moved aside to " + _movedAside.string() + "; " +
+                                      recoveryText(*_recovery, salvage.rows.size(), copyFault));
         } else {
+            // The damaged file stays where it is, to be read again next time.
+            removeIfPresent(recoveredPath());
             result = OpenResult::Failed;
         }
     }
@@ -140,7 +224,10 @@ SqliteStore::OpenResult SqliteStore::openFile(std::string& fault) {
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) return failWith(rc, "integrity check failed");
     if (verdict != "ok") {
-        fault = "integrity check reports: " + verdict;
+        // The report runs over several lines; the log keeps to one.
+        for (char& c : verdict)
+            if (c == '\n') c = ' ';
+        fault = "integrity check reports: " + verdict.substr(0, MAX_REPORT);
         return OpenResult::Damaged;
     }
 
@@ -174,10 +261,7 @@ SqliteStore::OpenResult SqliteStore::openFile(std::string& fault) {
     rc = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failWith(rc, "cannot set synchronous mode");
 
-    rc = sqlite3_exec(_db,
-                      "CREATE TABLE IF NOT EXISTS entries ("
-                      "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(_db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failWith(rc, "cannot create the table");
 
     struct Statement {
@@ -185,8 +269,7 @@ SqliteStore::OpenResult SqliteStore::openFile(std::string& fault) {
         const char* sql;
     };
     const Statement statements[] = {
-        {&_put, "INSERT INTO entries(key, kind, value) VALUES(?1, ?2, ?3) "
-                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&_put, PUT_SQL},
         {&_get, "SELECT kind, value FROM entries WHERE key = ?1"},
         {&_remove, "DELETE FROM entries WHERE key = ?1"},
         {&_clear, "DELETE FROM entries"},
@@ -208,25 +291,79 @@ void SqliteStore::closeFile() {
     _db = nullptr;
 }
 
-bool SqliteStore::moveAside(const std::string& fault) {
+bool SqliteStore::moveAside() {
     std::filesystem::path aside = _path.string() + ".damaged-" + utcStamp();
     for (int n = 2; std::filesystem::exists(aside); ++n)
         aside = _path.string() + ".damaged-" + utcStamp() + "-" + std::to_string(n);
 
     std::string renameFault;
     // The journal files belong to the damaged file: they go with it, so that
-    // the fresh store does not replay them.
-    if (!renameIfPresent(_path, aside, renameFault) ||
-        !renameIfPresent(_path.string() + "-wal", aside.string() + "-wal", renameFault) ||
-        !renameIfPresent(_path.string() + "-shm", aside.string() + "-shm", renameFault)) {
+    // the fresh store does not replay them. They go first: cut short between
+    // the renames, the damaged file is still in place, never a fresh store
+    // beside a stale journal.
+    if (!renameIfPresent(_path.string() + "-wal", aside.string() + "-wal", renameFault) ||
+        !renameIfPresent(_path.string() + "-shm", aside.string() + "-shm", renameFault) ||
+        !renameIfPresent(_path, aside, renameFault)) {
         log::error(CHANNEL, "store '" + _name + "': damaged database file " + _path.string() +
                                 " could not be moved aside: " + renameFault);
         return false;
     }
     _movedAside = aside;
-    log::warning(CHANNEL, "store '" + _name + "': damaged database file " + _path.string() + " (" + fault +
-                              ") moved aside to " + aside.string() + "; a fresh store is opened");
     return true;
+}
+
+std::filesystem::path SqliteStore::recoveredPath() const { return _path.string() + ".recovered"; }
+
+void SqliteStore::finishInterruptedRecovery() {
+    const std::filesystem::path recovered = recoveredPath();
+    const std::filesystem::path journal = recovered.string() + "-journal";
+    std::error_code ec;
+    if (!std::filesystem::exists(recovered, ec)) return;
+    // A recovered file is complete once the damaged file is gone: it then
+    // becomes the store. Anything else is left from a recovery cut short
+    // while the damaged file was still in place; that one is read again.
+    if (!std::filesystem::exists(_path, ec) && !std::filesystem::exists(journal, ec)) {
+        std::filesystem::rename(recovered, _path, ec);
+        if (!ec) {
+            syncFolder(_path.parent_path());
+            log::warning(CHANNEL, "store '" + _name + "': " + recovered.string() +
+                                      ", saved from a damaged file by an earlier run, becomes the store");
+            return;
+        }
+    }
+    removeIfPresent(recovered);
+    removeIfPresent(journal);
+}
+
+bool SqliteStore::writeRecovered(const std::vector<std::pair<std::string, StoreValue>>& rows, std::string& fault) {
+    const std::filesystem::path file = recoveredPath();
+    removeIfPresent(file);
+    removeIfPresent(file.string() + "-journal");
+    sqlite3* db = nullptr;
+    sqlite3_stmt* put = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const auto step = [&](const char* sql) {
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    };
+    step("PRAGMA synchronous=FULL");
+    step(CREATE_TABLE_SQL);
+    step("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, PUT_SQL, -1, &put, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
+        bindEntry(put, rows[i].first, rows[i].second);
+        rc = sqlite3_step(put) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        sqlite3_reset(put);
+        sqlite3_clear_bindings(put);
+    }
+    sqlite3_finalize(put);
+    step("COMMIT");
+    if (rc != SQLITE_OK) fault = file.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK) return true;
+    log::error(CHANNEL, "store '" + _name + "': rows saved from a damaged file cannot be written to " + fault);
+    removeIfPresent(file);
+    removeIfPresent(file.string() + "-journal");
+    return false;
 }
 
 bool SqliteStore::runWrite(sqlite3_stmt* stmt, const std::string& what) {
@@ -247,40 +384,16 @@ bool SqliteStore::runWrite(sqlite3_stmt* stmt, const std::string& what) {
 
 bool SqliteStore::put(const std::string& key, const StoreValue& value) {
     if (!_db) return runWrite(nullptr, "");
-    bindText(_put, 1, key);
-    sqlite3_bind_text(_put, 2, StoreValue::kindName(value.kind()), -1, SQLITE_STATIC);
-    switch (value.kind()) {
-        case StoreValue::Kind::Text:
-        case StoreValue::Kind::Json: bindText(_put, 3, value.asText()); break;
-        case StoreValue::Kind::Flag: sqlite3_bind_int(_put, 3, value.asFlag() ? 1 : 0); break;
-        case StoreValue::Kind::Real:
-            // SQLite keeps NaN as NULL; a NULL real reads back as NaN.
-            if (std::isnan(value.asReal()))
-                sqlite3_bind_null(_put, 3);
-            else
-                sqlite3_bind_double(_put, 3, value.asReal());
-            break;
-    }
+    bindEntry(_put, key, value);
     return runWrite(_put, "saving key '" + key + "'");
 }
 
 std::optional<StoreValue> SqliteStore::readRow(sqlite3_stmt* stmt, const std::string& key) const {
+    if (auto value = SqliteSalvage::decode(stmt, 0, 1)) return value;
     const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    std::string kind = kindText ? kindText : "";
-    int type = sqlite3_column_type(stmt, 1);
-    auto text = [&] {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
-    };
-    if ((kind == "text" || kind == "json") && type == SQLITE_TEXT)
-        return kind == "text" ? StoreValue::text(text()) : StoreValue::json(text());
-    if (kind == "flag" && type == SQLITE_INTEGER) return StoreValue::flag(sqlite3_column_int64(stmt, 1) != 0);
-    if (kind == "real" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER))
-        return StoreValue::real(sqlite3_column_double(stmt, 1));
-    if (kind == "real" && type == SQLITE_NULL) return StoreValue::real(std::numeric_limits<double>::quiet_NaN());
     log::error(CHANNEL, "store '" + _name + "': bad record for key '" + key + "' in " + _path.string() +
-                            " (kind '" + kind + "' with a value of SQLite type " + std::to_string(type) +
-                            "); read as absent, left in the file");
+                            " (kind '" + (kindText ? kindText : "") + "' with a value of SQLite type " +
+                            std::to_string(sqlite3_column_type(stmt, 1)) + "); read as absent, left in the file");
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/store/IKeyValueStore.h"
+#include "platform/store/SqliteSalvage.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,8 +22,13 @@ namespace platform::store {
 // committed transaction. Keys and values only ever travel as bound parameters.
 //
 // A file that is not a database, fails its integrity check or is not laid out
-// as a store is renamed to "<file>.damaged-<UTC time>" (with its -wal/-shm
-// companions), never deleted, and a fresh store is opened in its place.
+// as a store is damaged. Every row it can still give is read (SqliteSalvage)
+// and written, in one transaction, to "<file>.recovered"; the damaged file is
+// then renamed to "<file>.damaged-<UTC time>" (with its -wal/-shm companions),
+// never deleted, and the recovered file takes its place as the fresh store. One
+// log line tells how many rows were saved and how many lost. A recovery cut
+// short is finished (or started again from the damaged file, still in place)
+// by the next open.
 // Any other failure (folder not writable, disk full) leaves the file alone and
 // the store not ok(); callers then fall back to a MemoryStore.
 class SqliteStore final : public IKeyValueStore {
@@ -38,6 +44,15 @@ public:
     const std::filesystem::path& path() const { return _path; }
     // Where a damaged file was moved while opening; empty when none was.
     const std::filesystem::path& movedAsidePath() const { return _movedAside; }
+    // What was saved from a damaged file while opening.
+    struct Recovery {
+        size_t saved = 0;
+        std::optional<size_t> lost;  // nothing when not even the file's table could be read
+        bool lostIsExact = false;    // else `lost` is a lower bound
+        std::vector<std::string> lostKeys;
+    };
+    // Set when a damaged file was moved aside while opening.
+    const std::optional<Recovery>& recovery() const { return _recovery; }
 
     const std::string& name() const override { return _name; }
     bool persistent() const override { return true; }
@@ -54,13 +69,17 @@ private:
     enum class OpenResult { Opened, Damaged, Failed };
     OpenResult openFile(std::string& fault);
     void closeFile();
-    bool moveAside(const std::string& fault);
+    bool moveAside();
+    void finishInterruptedRecovery();
+    bool writeRecovered(const std::vector<std::pair<std::string, StoreValue>>& rows, std::string& fault);
+    std::filesystem::path recoveredPath() const;
     bool runWrite(sqlite3_stmt* stmt, const std::string& what);
     std::optional<StoreValue> readRow(sqlite3_stmt* stmt, const std::string& key) const;
 
     std::string _name;
     std::filesystem::path _path;
     std::filesystem::path _movedAside;
+    std::optional<Recovery> _recovery;
     std::string _error;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _put = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "core/storage/StorageManagerLocalStore.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Clock.h"
+#include "platform/store/SqliteStore.h"
+#include "support/SqliteFile.h"
 #include "support/TempDir.h"
 #include "zintaro/app/StorageManager.h"
 
@@ -305,6 +308,65 @@ TEST_F(GameData, OneBadMemberKeepsEveryOtherMember) {
         EXPECT_EQ(storedRecord()["pd"]["numCurrency"], Value(expected.coins)) << what;
         EXPECT_EQ(store->loadData("dataAccessor_damaged"), Value(text)) << what;
     }
+}
+
+// A store file with one page spoiled in the middle: the game starts on what
+// the file still gives, keeps the file aside and says what was lost.
+TEST_F(GameData, DamagedStoreFileGivesBackWhatItStillHolds) {
+    constexpr int LEVELS = 200;
+    const auto scoreOf = [](int level) { return 1000.0 + 37 * level; };
+    {
+        DataAccessor& data = start(LEVELS);
+        for (int i = 0; i < LEVELS; ++i) win(data, size_t(i), scoreOf(i));
+        data.playerData()->onPlayerEarnCurrencyFromPurchase(12500);
+        data.gameSettings()->setMusicOn(false);
+        bus.dispatchSceneEventWith("REQUEST_SAVE_DATA");
+    }
+    trigger.reset();
+    store.reset();
+    const auto file = dir / platform::store::SqliteStore::fileNameFor("zintaroSO");
+    ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+
+    // The page in the middle of the file, and the rows it takes with it.
+    const auto pages = testsupport::sqlitePages(file);
+    const testsupport::SqlitePage& hit = pages[pages.size() / 2];
+    const auto keys = testsupport::entriesByRowid(file, "key");
+    std::set<std::string> lost;
+    if (hit.owner == "entries" && hit.type == "leaf")
+        for (int64_t rowid : testsupport::rowidsOnTableLeaf(file, hit.number)) lost.insert(keys.at(rowid));
+    if (hit.owner == "entries" && hit.type == "internal")
+        for (const auto& [rowid, key] : keys) lost.insert(key);
+    ASSERT_FALSE(lost.empty()) << "page " << hit.number << " of " << hit.owner << " holds no rows";
+    testsupport::overwritePage(file, hit.number);
+
+    for (int run = 0; run < 2; ++run) {
+        platform::log::Capture log;
+        DataAccessor& data = start(LEVELS);
+        const std::string when = run == 0 ? "first start" : "second start";
+        for (int i = 0; i < LEVELS; ++i) {
+            const double score = data.levelSystem()->levels()[size_t(i)].highScore;
+            if (lost.count("highScore_level" + std::to_string(i))) {
+                EXPECT_TRUE(std::isnan(score)) << when << ": level " << i;
+            } else {
+                EXPECT_EQ(score, scoreOf(i)) << when << ": level " << i;
+            }
+        }
+        const int coins = lost.count("dataAccessor") ? 190 : 12690;
+        EXPECT_EQ(data.playerData()->numCurrency(), coins) << when;
+        EXPECT_TRUE(log.contains("purse: " + std::to_string(coins) + " coins")) << when;
+        EXPECT_EQ(data.gameSettings()->musicOn(), lost.count("local_music_on_key") && lost.count("dataAccessor")) << when;
+        if (run == 0) {
+            EXPECT_EQ(log.count("moved aside"), 1u);
+            EXPECT_TRUE(log.contains(std::to_string(lost.size()) + " rows lost"));
+            EXPECT_TRUE(log.contains(std::to_string(keys.size() - lost.size()) + " rows saved"));
+        } else {
+            EXPECT_FALSE(log.contains("damaged")) << when;
+        }
+        bus.dispatchSceneEventWith("REQUEST_SAVE_DATA");
+        trigger.reset();
+        store.reset();
+    }
+    EXPECT_EQ(testsupport::damagedFilesAside(dir.path()).size(), 1u);
 }
 
 TEST_F(GameData, MemoryFallBackIsVisibleToTheGame) {
