@@ -12,8 +12,9 @@ namespace platform::scene {
 // Text in a named system font (see FontRegistry) inside a box of
 // width x height points: size, colour (0xRRGGBB), bold, horizontal ("left",
 // "center", "right") and vertical ("top", "center", "bottom") alignment, and
-// auto-scale (the size shrinks until the text fits). Setting width or height
-// changes the box, not the scale. Drawn at the stage's content scale.
+// auto-scale (the size shrinks until every word fits whole and no ink is
+// cut). Setting width or height changes the box, not the scale. Drawn at the
+// stage's content scale.
 class TextField : public DisplayObject {
 public:
     TextField(float width, float height, std::string text = "", std::string fontName = "Verdana",

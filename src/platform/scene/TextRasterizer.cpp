@@ -40,12 +40,21 @@ private:
     std::map<std::string, FT_Face> _faces;
 };
 
+constexpr float SMALLEST_SIZE = 4;  // pixels; auto-scale stops here
+
+long ceilPixel(long v) { return (v + 63) & ~63L; }
+
 struct Layout {
     FT_Face primary = nullptr, fallback = nullptr;
     bool kerning = true;
     std::vector<std::u32string> lines;
     std::vector<long> widths;  // 26.6
     long lineHeight = 0, ascender = 0;
+    // Whether a word was broken between characters to stay within the box.
+    bool brokeWord = false;
+    // The vertical extent of the text from the first line's top: the line boxes
+    // and the glyphs' ink, which may reach beyond them (accents over capitals).
+    long extentTop = 0, extentBottom = 0;
 
     FT_Face faceFor(char32_t c, FT_UInt& index) const {
         index = primary ? FT_Get_Char_Index(primary, c) : 0;
@@ -77,6 +86,19 @@ struct Layout {
         for (size_t i = 0; i < s.size(); ++i) w += advance(s[i]) + (i ? kern(s[i - 1], s[i]) : 0);
         return w;
     }
+    // How far the ink of a line reaches above and below its baseline, in whole pixels.
+    void inkOf(const std::u32string& s, long& above, long& below) const {
+        above = below = 0;
+        for (char32_t c : s) {
+            FT_UInt index = 0;
+            FT_Face f = faceFor(c, index);
+            if (!f || FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) != 0) continue;
+            const FT_Glyph_Metrics& m = f->glyph->metrics;
+            if (m.height == 0) continue;
+            above = std::max(above, ceilPixel(m.horiBearingY));
+            below = std::max(below, ceilPixel(m.height - m.horiBearingY));
+        }
+    }
 };
 
 void setSize(FT_Face f, float sizePx) {
@@ -85,6 +107,7 @@ void setSize(FT_Face f, float sizePx) {
 
 void layout(Layout& l, const std::u32string& text, long boxWidth) {
     l.lines.clear();
+    l.brokeWord = false;
     std::u32string paragraph;
     auto flush = [&](std::u32string p) {
         std::u32string line;
@@ -105,6 +128,7 @@ void layout(Layout& l, const std::u32string& text, long boxWidth) {
             } else {
                 l.lines.push_back(line);
                 line = std::u32string(1, p[i]);
+                l.brokeWord = true;
             }
         }
         l.lines.push_back(line);
@@ -123,6 +147,14 @@ void layout(Layout& l, const std::u32string& text, long boxWidth) {
     FT_Face f = l.primary ? l.primary : l.fallback;
     l.lineHeight = f ? f->size->metrics.height : 0;
     l.ascender = f ? f->size->metrics.ascender : 0;
+    l.extentTop = 0;
+    l.extentBottom = l.lineHeight * long(l.lines.size());
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        long above = 0, below = 0, baseline = long(i) * l.lineHeight + l.ascender;
+        l.inkOf(l.lines[i], above, below);
+        l.extentTop = std::min(l.extentTop, baseline - above);
+        l.extentBottom = std::max(l.extentBottom, baseline + below);
+    }
 }
 
 }  // namespace
@@ -170,13 +202,20 @@ TextRasterizer::Result TextRasterizer::draw(const Request& r) {
         setSize(l.fallback, size);
         layout(l, r.text, long(bw) * 64);
         long widest = l.widths.empty() ? 0 : *std::max_element(l.widths.begin(), l.widths.end());
-        bool fits = widest <= long(bw) * 64 && l.lineHeight * long(l.lines.size()) <= long(bh) * 64;
-        if (!r.autoScale || fits || size <= 4) break;
-        size = std::max(4.0f, size - std::max(1.0f, size * 0.05f));
+        // Every word whole on its line, the ink inside the box; above the
+        // smallest size a broken word means the size must shrink.
+        bool fits = widest <= long(bw) * 64 && l.extentBottom - l.extentTop <= long(bh) * 64 && !l.brokeWord;
+        if (!r.autoScale || fits || size <= SMALLEST_SIZE) break;
+        size = std::max(SMALLEST_SIZE, size - std::max(1.0f, size * 0.05f));
     }
     result.usedSizePx = size;
-    long totalH = l.lineHeight * long(l.lines.size());
-    long top = r.vAlign == "top" ? 0 : r.vAlign == "bottom" ? long(bh) * 64 - totalH : (long(bh) * 64 - totalH) / 2;
+    result.lines = l.lines;
+    // The extent (line boxes and ink) is what is aligned in the box.
+    long extent = l.extentBottom - l.extentTop;
+    long top = (r.vAlign == "top"      ? 0
+                : r.vAlign == "bottom" ? long(bh) * 64 - extent
+                                       : (long(bh) * 64 - extent) / 2) -
+               l.extentTop;
     bool first = true;
     for (size_t i = 0; i < l.lines.size(); ++i) {
         const auto& line = l.lines[i];
@@ -208,6 +247,13 @@ TextRasterizer::Result TextRasterizer::draw(const Request& r) {
                 }
             pen += g->advance.x;
         }
+    }
+    if (!first) {
+        // Ink that reaches over the line boxes belongs to the text's bounds.
+        float t = std::min(result.textBounds.y, float(top + l.extentTop) / 64);
+        float b = std::max(result.textBounds.bottom(), float(top + l.extentBottom) / 64);
+        result.textBounds.y = t;
+        result.textBounds.height = b - t;
     }
     return result;
 }

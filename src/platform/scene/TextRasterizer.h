@@ -10,8 +10,11 @@ namespace platform::scene {
 
 // Lays out and draws text with FreeType: lines split at line breaks and
 // wrapped at spaces (a word wider than the box breaks between characters),
-// aligned in a box; with auto-scale the size shrinks until the text fits.
-// Glyphs are white; their coverage is the alpha.
+// aligned in a box by their extent (the line boxes and any ink beyond them,
+// such as accents over capitals). With auto-scale the size shrinks until every
+// word fits whole on its line and the extent fits the box; only at the
+// smallest size (4 px) may a word still break. Glyphs are white; their
+// coverage is the alpha.
 class TextRasterizer {
 public:
     struct Request {
@@ -29,6 +32,7 @@ public:
         texture::BitmapData bitmap;  // boxWidth x boxHeight
         Rectangle textBounds;         // pixels, inside the box
         float usedSizePx = 0;
+        std::vector<std::u32string> lines;  // as laid out
         bool fontMissing = false;
     };
 

@@ -9,11 +9,13 @@
 #include "TestScenes.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/GLWindow.h"
+#include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Quad.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Stage.h"
 #include "platform/scene/TextField.h"
+#include "platform/texture/ConcreteTexture.h"
 
 namespace platform::render {
 namespace {
@@ -24,20 +26,25 @@ constexpr float PI = std::numbers::pi_v<float>;
 constexpr int SIZE = 64;
 constexpr int TOLERANCE = 8;  // per channel
 
+// A hidden window of that size on the SDL offscreen driver (null with `error` set).
+std::unique_ptr<runtime::GLWindow> openHiddenWindow(int width, int height, std::string& error) {
+    runtime::GLWindow::Config config;
+    config.width = width;
+    config.height = height;
+    config.hidden = true;
+    config.resizable = false;
+    config.vsync = false;
+    return runtime::GLWindow::open(config, &error);
+}
+
 // Renders on a real GL context (the SDL offscreen driver on Mesa without a
 // display) and compares with the committed reference image. With
 // ZINTARO_WRITE_REFERENCES=1 the references are written instead.
 class ReferenceImages : public ::testing::Test {
 protected:
     void SetUp() override {
-        runtime::GLWindow::Config config;
-        config.width = SIZE;
-        config.height = SIZE;
-        config.hidden = true;
-        config.resizable = false;
-        config.vsync = false;
         std::string error;
-        window = runtime::GLWindow::open(config, &error);
+        window = openHiddenWindow(SIZE, SIZE, error);
         ASSERT_NE(window, nullptr) << error;
         renderer = Renderer::createGL();
         stage = std::make_unique<scene::Stage>(float(SIZE), float(SIZE), 0x202020);
@@ -204,6 +211,90 @@ TEST_F(ReferenceImages, AContextLossRestoresEveryTexture) {
     renderer->renderStage(*stage);
     renderer->simulateContextLoss(stage.get());
     compare("atlas");
+}
+
+// White ink on black inside a rectangle of the screen (pixels): its sum and the
+// box around the pixels it covers.
+struct Ink {
+    double sum = 0;
+    int left = -1, top = -1, right = -1, bottom = -1;
+};
+
+Ink inkIn(const texture::BitmapData& shot, int x0, int y0, int w, int h) {
+    Ink ink;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            int v = int((shot.getPixel32(x, y) >> 16) & 0xFF);
+            ink.sum += v;
+            if (v < 64) continue;
+            if (ink.left < 0 || x < ink.left) ink.left = x;
+            if (ink.top < 0) ink.top = y;
+            ink.right = std::max(ink.right, x);
+            ink.bottom = y;
+        }
+    return ink;
+}
+
+// Auto-scaled text as the player sees it, at both texture-set scales: a long
+// word stays whole on one line and accented capitals keep all their ink; the
+// pixels are those of the same text at the same size in a roomy box.
+TEST(TextOnGL, AutoScaledTextKeepsWordsWholeAndAccentsUncut) {
+    struct Case {
+        const char* name;
+        std::string text, font;
+        float width, height, size;
+        bool buttonLabel;  // the label of a button of that size
+    };
+    const Case cases[] = {
+        {"Congratulations", "Congratulations", "Berlin Sans FB Demi Bold", 100, 60, 30, false},
+        {"Felicitations", "F\u00E9licitations", "Berlin Sans FB Demi Bold", 100, 60, 30, false},
+        {"Personnalisation on a button", "Personnalisation", "Verdana", 80, 30, 12, true},
+        {"accented capitals", "\u00C9\u00C2\u00C5 \u00C7", "Berlin Sans FB Demi Bold", 100, 24, 30, false},
+    };
+    constexpr int W = 480, H = 320;
+    std::string error;
+    auto window = openHiddenWindow(W, H, error);
+    ASSERT_NE(window, nullptr) << error;
+    auto renderer = Renderer::createGL();
+    for (int scale : {1, 2})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+            scene::Stage stage(float(W / scale), float(H / scale), 0x000000);
+            stage.setViewPort(W, H);
+            scene::TextField* fitted = nullptr;
+            if (c.buttonLabel) {
+                auto up = texture::ConcreteTexture::fromColor(c.width, c.height, 0xFF000000, float(scale));
+                auto button = std::make_shared<scene::Button>(up, c.text);
+                button->setPosition(10, 10);
+                stage.addChild(button);
+                fitted = button->label();
+                fitted->setColor(0xFFFFFF);
+            } else {
+                auto field = std::make_shared<scene::TextField>(c.width, c.height, c.text, c.font, c.size, 0xFFFFFF);
+                field->setAutoScale(true);
+                field->setPosition(10, 10);
+                stage.addChild(field);
+                fitted = field.get();
+            }
+            ASSERT_NE(fitted, nullptr);
+            float drawn = fitted->drawnFontSize();
+            EXPECT_LT(drawn, c.size);
+            // Below it, room for the text on one line.
+            auto roomy = std::make_shared<scene::TextField>(220, 75, c.text, fitted->fontName(), drawn, 0xFFFFFF);
+            roomy->setPosition(10, 80);
+            stage.addChild(roomy);
+            renderer->renderStage(stage);
+            auto shot = renderer->screenshot();
+            ASSERT_EQ(shot.width(), W);
+            int s = scale;
+            Ink a = inkIn(shot, 10 * s, 10 * s, int(c.width) * s, int(c.height) * s);
+            Ink b = inkIn(shot, 10 * s, 80 * s, 220 * s, 75 * s);
+            ASSERT_GT(b.sum, 0);
+            EXPECT_NEAR(a.sum, b.sum, 0.02 * b.sum);
+            EXPECT_NEAR(a.right - a.left, b.right - b.left, 1);  // one line, as wide
+            EXPECT_NEAR(a.bottom - a.top, b.bottom - b.top, 1);  // and as tall
+            EXPECT_GT(a.top, 10 * s);                             // not pressed against the edge
+        }
 }
 
 }  // namespace

@@ -25,6 +25,88 @@ TEST(TextRasterizer, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(TextRasterizer::decodeUtf8("x\xC3"), std::u32string(U"x\uFFFD"));
 }
 
+// The ink of a drawing: the sum of its coverage.
+double inkOf(const texture::BitmapData& b) {
+    double sum = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) sum += double(b.getPixel32(x, y) >> 24);
+    return sum;
+}
+
+std::u32string joined(const std::vector<std::u32string>& lines) {
+    std::u32string s;
+    for (const auto& l : lines) s += (s.empty() ? U"" : U" ") + l;
+    return s;
+}
+
+// Auto-scale shrinks the text until every word fits whole on its line and its
+// ink (accents above capitals included) lies inside the box; only at the
+// smallest size may a word break.
+TEST(TextRasterizer, AutoScaleKeepsWordsWholeAndInkInsideTheBox) {
+    struct Case {
+        const char* name;
+        std::string text, font;
+        int boxWidth, boxHeight;
+        float sizePx;
+        std::string_view vAlign;
+        std::vector<std::u32string> lines;  // empty: the words of the text, wrapped at spaces
+        bool smallest;                      // ends at the smallest size
+    };
+    const std::string comfortaa(FontRegistry::COMFORTAA_BOLD), dejavu(FontRegistry::DEJAVU_SANS);
+    const Case cases[] = {
+        {"one long word", "Congratulations", comfortaa, 100, 60, 30, "center", {U"Congratulations"}, false},
+        {"an accented word", "F\u00E9licitations", comfortaa, 100, 60, 30, "center", {U"F\u00E9licitations"}, false},
+        {"a label", "Personnalisation", dejavu, 80, 30, 12, "center", {U"Personnalisation"}, false},
+        {"several words", "Congratulations! You unlocked fancy new levels!", comfortaa, 120, 30, 24, "center", {}, false},
+        {"accented capitals", "\u00C9\u00C2\u00C5 \u00C7", comfortaa, 100, 24, 30, "center", {U"\u00C9\u00C2\u00C5 \u00C7"}, false},
+        {"accented capitals on top", "\u00C9\u00C2\u00C5 \u00C7", comfortaa, 100, 24, 30, "top", {U"\u00C9\u00C2\u00C5 \u00C7"}, false},
+        {"accented capitals below", "\u00C9\u00C2\u00C5 \u00C7", comfortaa, 100, 24, 30, "bottom", {U"\u00C9\u00C2\u00C5 \u00C7"}, false},
+        {"a word too long at any size", "Supercalifragilisticexpialidocious", dejavu, 20, 60, 12, "center", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextRasterizer::Request r;
+        r.text = TextRasterizer::decodeUtf8(c.text);
+        r.fontPath = c.font;
+        r.sizePx = c.sizePx;
+        r.boxWidth = c.boxWidth;
+        r.boxHeight = c.boxHeight;
+        r.vAlign = c.vAlign;
+        r.autoScale = true;
+        auto fitted = TextRasterizer::draw(r);
+        EXPECT_LT(fitted.usedSizePx, c.sizePx);
+        if (c.smallest) {
+            EXPECT_GT(fitted.lines.size(), 1u);  // broken, as nothing else fits
+            continue;
+        }
+        if (!c.lines.empty()) {
+            EXPECT_EQ(fitted.lines, c.lines);
+        }
+        EXPECT_EQ(joined(fitted.lines), r.text);  // broken only at spaces
+        EXPECT_GE(fitted.textBounds.y, 0);
+        EXPECT_LE(fitted.textBounds.bottom(), float(c.boxHeight));
+        // Nothing is cut: the same text at the same size in a tall box has the same ink.
+        TextRasterizer::Request roomy = r;
+        roomy.autoScale = false;
+        roomy.sizePx = fitted.usedSizePx;
+        roomy.boxHeight = 8 * c.boxHeight;
+        roomy.vAlign = "center";
+        auto free = TextRasterizer::draw(roomy);
+        EXPECT_EQ(free.lines, fitted.lines);
+        EXPECT_NEAR(inkOf(fitted.bitmap), inkOf(free.bitmap), 0.01 * inkOf(free.bitmap));
+    }
+    // Without auto-scale the size stays and a long word still breaks to stay in the box.
+    TextRasterizer::Request r;
+    r.text = U"Congratulations";
+    r.fontPath = comfortaa;
+    r.sizePx = 30;
+    r.boxWidth = 100;
+    r.boxHeight = 60;
+    auto kept = TextRasterizer::draw(r);
+    EXPECT_EQ(kept.usedSizePx, 30);
+    EXPECT_GT(kept.lines.size(), 1u);
+}
+
 class TextFields : public ::testing::Test {
 protected:
     std::unique_ptr<render::Renderer> renderer = render::Renderer::createHeadless();
