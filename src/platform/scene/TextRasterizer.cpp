@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <memory>
 
 namespace platform::scene {
@@ -66,12 +67,30 @@ struct Layout {
         }
         return primary;
     }
-    long advance(char32_t c) const {
+    // What layout needs of a glyph at the current size, loaded once per size.
+    struct GlyphMetrics {
+        long advance = 0;
+        long above = 0, below = 0;  // ink over and under the baseline, whole pixels
+    };
+    mutable std::unordered_map<char32_t, GlyphMetrics> glyphs;
+
+    const GlyphMetrics& metrics(char32_t c) const {
+        auto it = glyphs.find(c);
+        if (it != glyphs.end()) return it->second;
+        GlyphMetrics g;
         FT_UInt index = 0;
         FT_Face f = faceFor(c, index);
-        if (!f || FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) != 0) return 0;
-        return f->glyph->advance.x;
+        if (f && FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) == 0) {
+            const FT_Glyph_Metrics& m = f->glyph->metrics;
+            g.advance = f->glyph->advance.x;
+            if (m.height != 0) {
+                g.above = ceilPixel(m.horiBearingY);
+                g.below = ceilPixel(m.height - m.horiBearingY);
+            }
+        }
+        return glyphs.emplace(c, g).first->second;
     }
+    long advance(char32_t c) const { return metrics(c).advance; }
     long kern(char32_t a, char32_t b) const {
         if (!kerning) return 0;
         FT_UInt ia = 0, ib = 0;
@@ -90,13 +109,9 @@ struct Layout {
     void inkOf(const std::u32string& s, long& above, long& below) const {
         above = below = 0;
         for (char32_t c : s) {
-            FT_UInt index = 0;
-            FT_Face f = faceFor(c, index);
-            if (!f || FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) != 0) continue;
-            const FT_Glyph_Metrics& m = f->glyph->metrics;
-            if (m.height == 0) continue;
-            above = std::max(above, ceilPixel(m.horiBearingY));
-            below = std::max(below, ceilPixel(m.height - m.horiBearingY));
+            const GlyphMetrics& g = metrics(c);
+            above = std::max(above, g.above);
+            below = std::max(below, g.below);
         }
     }
 };
@@ -108,13 +123,16 @@ void setSize(FT_Face f, float sizePx) {
 void layout(Layout& l, const std::u32string& text, long boxWidth) {
     l.lines.clear();
     l.brokeWord = false;
+    l.glyphs.clear();  // the size may have changed
     std::u32string paragraph;
     auto flush = [&](std::u32string p) {
         std::u32string line;
+        long width = 0;  // of the line
         for (size_t i = 0; i < p.size(); ++i) {
-            std::u32string next = line + p[i];
-            if (line.empty() || l.measure(next) <= boxWidth) {
-                line = next;
+            long next = line.empty() ? l.advance(p[i]) : width + l.kern(line.back(), p[i]) + l.advance(p[i]);
+            if (line.empty() || next <= boxWidth) {
+                line += p[i];
+                width = next;
                 continue;
             }
             // Break at the last space of the line, or before this character.
@@ -122,12 +140,15 @@ void layout(Layout& l, const std::u32string& text, long boxWidth) {
             if (p[i] == U' ') {
                 l.lines.push_back(line);
                 line.clear();
+                width = 0;
             } else if (space != std::u32string::npos && space > 0) {
                 l.lines.push_back(line.substr(0, space));
                 line = line.substr(space + 1) + p[i];
+                width = l.measure(line);
             } else {
                 l.lines.push_back(line);
                 line = std::u32string(1, p[i]);
+                width = l.advance(p[i]);
                 l.brokeWord = true;
             }
         }
