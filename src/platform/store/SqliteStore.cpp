@@ -162,36 +162,7 @@ SqliteStore::SqliteStore(std::filesystem::path dataDir, std::string name) : _nam
     finishInterruptedRecovery();
     std::string fault;
     OpenResult result = openFile(fault);
-    if (result == OpenResult::Damaged) {
-        // Read what the damaged file still holds before anything touches it;
-        // closing must not checkpoint its journal into it either.
-        SqliteSalvage::Result salvage = SqliteSalvage::read(_db);
-        if (_db) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        closeFile();
-        std::string copyFault;
-        const bool copied = !salvage.rows.empty() && writeRecovered(salvage.rows, copyFault);
-        if (moveAside()) {
-            std::error_code ec;
-            if (copied) std::filesystem::rename(recoveredPath(), _path, ec);
-            if (ec) copyFault = "cannot rename " + recoveredPath().string() + ": " + ec.message();
-            syncFolder(dataDir);
-            // Rows read but not written are lost to the fresh store as well.
-            const size_t saved = copied && !ec ? salvage.rows.size() : 0;
-            std::optional<size_t> lost = salvage.lost;
-            if (lost) *lost += salvage.rows.size() - saved;
-            _recovery = Recovery{saved, lost, salvage.lostIsExact, std::move(salvage.lostKeys)};
-            const std::string damagedFault = fault;
-            fault.clear();
-            result = openFile(fault);
-            log::warning(CHANNEL, "store '" + _name + "': damaged database file " + _path.string() + " (" +
-                                      damagedFault + ") moved aside to " + _movedAside.string() + "; " +
-                                      recoveryText(*_recovery, salvage.rows.size(), copyFault));
-        } else {
-            // The damaged file stays where it is, to be read again next time.
-            removeIfPresent(recoveredPath());
-            result = OpenResult::Failed;
-        }
-    }
+    if (result == OpenResult::Damaged) result = replaceDamaged(fault);
     if (result != OpenResult::Opened) {
         closeFile();
         _error = _path.string() + ": " + (fault.empty() ? "cannot open" : fault);
@@ -280,6 +251,35 @@ SqliteStore::OpenResult SqliteStore::openFile(std::string& fault) {
         if (rc != SQLITE_OK) return failWith(rc, "cannot prepare statements");
     }
     return OpenResult::Opened;
+}
+
+SqliteStore::OpenResult SqliteStore::replaceDamaged(std::string& fault) {
+    // Read what the damaged file still holds before anything touches it;
+    // closing must not checkpoint its journal into it either.
+    SqliteSalvage::Result salvage = SqliteSalvage::read(_db);
+    if (_db) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    closeFile();
+    std::string copyFault;
+    const bool copied = !salvage.rows.empty() && writeRecovered(salvage.rows, copyFault);
+    if (!moveAside()) {
+        // The damaged file stays where it is, to be read again next time.
+        removeIfPresent(recoveredPath());
+        return OpenResult::Failed;
+    }
+    std::error_code ec;
+    if (copied) std::filesystem::rename(recoveredPath(), _path, ec);
+    if (ec) copyFault = "cannot rename " + recoveredPath().string() + ": " + ec.message();
+    syncFolder(_path.parent_path());
+    // Rows read but not written are lost to the fresh store as well.
+    const size_t saved = copied && !ec ? salvage.rows.size() : 0;
+    std::optional<size_t> lost = salvage.lost;
+    if (lost) *lost += salvage.rows.size() - saved;
+    _recovery = Recovery{saved, lost, salvage.lostIsExact, std::move(salvage.lostKeys)};
+    log::warning(CHANNEL, "store '" + _name + "': damaged database file " + _path.string() + " (" + fault +
+                              ") moved aside to " + _movedAside.string() + "; " +
+                              recoveryText(*_recovery, salvage.rows.size(), copyFault));
+    fault.clear();
+    return openFile(fault);
 }
 
 void SqliteStore::closeFile() {

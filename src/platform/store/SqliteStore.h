@@ -69,6 +69,8 @@ private:
     enum class OpenResult { Opened, Damaged, Failed };
     OpenResult openFile(std::string& fault);
     void closeFile();
+    // Saves what a damaged file still gives, moves it aside and opens the fresh store.
+    OpenResult replaceDamaged(std::string& fault);
     bool moveAside();
     void finishInterruptedRecovery();
     bool writeRecovered(const std::vector<std::pair<std::string, StoreValue>>& rows, std::string& fault);
