@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
+#include "platform/events/EventDispatcher.h"
 #include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/game/settings/EventBusConstants.h"
+#include "zintaro/gameplay/board/events/FueEvent.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/board/utils/GameProperties.h"
 
 using zintaro::game::settings::AssetsList;
+using zintaro::gameplay::board::events::FueEvent;
 using zintaro::gameplay::board::events::GameEvent;
 using zintaro::gameplay::board::utils::GameProperties;
 
@@ -67,4 +73,37 @@ TEST(GameConstants, EventTextsThatDifferFromTheirNames) {
     EXPECT_EQ(copy->type(), "LEVEL_SELECTED");
     EXPECT_EQ(copy->data()["level"].asInt(), 3);
     EXPECT_EQ(copy->data()["obj"].as<int>(), &payload);
+}
+
+// The tutorial view tells the three tutorial events apart by their texts and reads the
+// instruction to show from the event it is handed.
+TEST(GameConstants, TutorialEventsCarryTheirTextsAndInstruction) {
+    struct Row {
+        std::string_view type;
+        const char* text;
+        int id;  // -1: constructed without an instruction
+    };
+    const Row rows[] = {{FueEvent::SHOW_FUE_INSTRUCTION, "showFueInstruction", 14},
+                        {FueEvent::SHOW_FUE_INSTRUCTION, "showFueInstruction", 1},
+                        {FueEvent::CLOSE_CURRENT_INSTRUCTION, "closeCurrentInstruction", -1},
+                        {FueEvent::MOVE_EXECUTED, "moveExecutedEvent", -1}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.type, row.text);
+        platform::events::EventDispatcher controller;
+        std::string heard;
+        int id = 0;
+        bool bubbles = true;
+        controller.addEventListener(row.text, [&](platform::events::Event& e) {
+            heard = e.type();
+            bubbles = e.bubbles();
+            auto* fue = dynamic_cast<FueEvent*>(&e);
+            id = fue ? fue->instructionId() : -99;
+        });
+        FueEvent e = row.id < 0 ? FueEvent(row.type) : FueEvent(row.type, false, row.id);
+        controller.dispatchEvent(e);
+        EXPECT_EQ(heard, row.text);
+        EXPECT_EQ(id, row.id) << row.text;
+        EXPECT_FALSE(bubbles);
+        EXPECT_EQ(e.data().asInt(), row.id);  // the id is the event's data
+    }
 }
