@@ -108,8 +108,15 @@ void Board::updateLogic(double dt) {
     _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](const auto& t) { return t->isDone(); }), _timers.end());
     if (auto* effects = effectsManager()) effects->update(dt);
     if (_disposed) return;
+    if (_playabilityCheck == Recheck::AfterSteal) _playabilityCheck = Recheck::Due;
     _finalPartyController->updateLogic(dt);
     _collapseMechanics->updateLogic(dt);
+    // A steal that set nothing falling ends in no further pass: the board must
+    // not rest with moves left and no move, so the check of the pass runs again.
+    if (_playabilityCheck == Recheck::Due && _collapseMechanics->isMoveOver()) {
+        _playabilityCheck = Recheck::None;
+        _reshuffler->reshuffle();
+    }
 }
 
 template <class T>
@@ -285,7 +292,8 @@ void Board::play(std::string_view id, double volume) {
 
 void Board::onTileClicked(Tile* tile) {
     if (_isGameCompleted || !isMoveOver() || !tile) return;
-    activateTileAttempt(tile, true, false);
+    // A tap that went ahead starts a move at once: a second tap before the next tick is refused.
+    if (activateTileAttempt(tile, true, false)) _collapseMechanics->moveStarted();
 }
 
 void Board::onActivateSelf(platform::events::Event& e) {
@@ -293,12 +301,12 @@ void Board::onActivateSelf(platform::events::Event& e) {
     if (tile && !tile->destroyed()) activateTileAttempt(tile, false, true);
 }
 
-void Board::activateTileAttempt(Tile* tile, bool hideIcons, bool force) {
+bool Board::activateTileAttempt(Tile* tile, bool hideIcons, bool force) {
     using utils::BoardHelper;
-    if (!tile->properties().isMatchable()) return;
-    if (tile->isPowerup() && _fueController && !_fueController->allowUsePowerUp()) return;
+    if (!tile->properties().isMatchable()) return false;
+    if (tile->isPowerup() && _fueController && !_fueController->allowUsePowerUp()) return false;
     play("TileClick");
-    if (_isGameCompleted && tile->activationSource() != BoardHelper::ACTIVATION_SOURCE_PARTY_BOMB) return;
+    if (_isGameCompleted && tile->activationSource() != BoardHelper::ACTIVATION_SOURCE_PARTY_BOMB) return false;
     const int32_t originCol = tile->col();
     const int32_t originRow = tile->row();
     const bool adjacentSource = tile->activationSource() == BoardHelper::ACTIVATION_SOURCE_ACTIVATE_ADJACENTS_POWERUP;
@@ -340,11 +348,12 @@ void Board::activateTileAttempt(Tile* tile, bool hideIcons, bool force) {
         else t->delayedDirectDamage(p);
     }
     result->dispose();
-    if (!goesAhead) return;
+    if (!goesAhead) return false;
     if (!tile->isPowerup() && tile->activationSource() == BoardHelper::ACTIVATION_SOURCE_PLAYER_TAPPED_TILE) {
         _movesCounter->makeMove();
     }
     if (_fueController) _fueController->moveExecuted();
+    return true;
 }
 
 void Board::clearAdjacentGroup(Tile* areaTile) {
@@ -481,6 +490,7 @@ void Board::onMovementStepCompleted(platform::events::Event&) {
         completeLevel();
     }
     _iceController->trySpreadIce();
+    _playabilityCheck = Recheck::None;
     _reshuffler->reshuffle();
     if (_gameoverReason != LevelCompleteReasons::GAMEOVER_REASON_NO_MATCHABLE_TILES &&
         _movesCounter->isMovesCounterActive() && _movesCounter->movesLeft() <= 0 && !_isGameCompleted) {
@@ -586,6 +596,8 @@ void Board::onTileStolen(platform::events::Event& e) {
     for (const Value& v : e.data().asList()) {
         if (Tile* t = v.as<Tile>()) stolen.push_back(t);
     }
+    // The steal comes after the pass's playability check.
+    if (!stolen.empty()) _playabilityCheck = Recheck::AfterSteal;
     for (Tile* t : stolen) {
         if (t->destroyed()) continue;
         t->properties().isDisableAnyInfluence = true;

@@ -99,7 +99,11 @@ public:
     reshuffle::Reshuffler& reshuffler() { return *_reshuffler; }
     party::FinalPartyController& finalPartyController() { return *_finalPartyController; }
     const collapse::MovementIterationInfo& movementIterationInfo() const { return _movementIterationInfo; }
-    bool isMoveOver() const { return _collapseMechanics ? _collapseMechanics->isMoveOver() : true; }
+    // At rest: every tile has landed, no hit is pending and no pass or
+    // playability check is still due. Taps and hover are refused otherwise.
+    bool isMoveOver() const {
+        return (_collapseMechanics ? _collapseMechanics->isMoveOver() : true) && _playabilityCheck == Recheck::None;
+    }
     bool isGameCompleted() const { return _isGameCompleted; }
     const std::optional<std::string>& gameoverReason() const { return _gameoverReason; }
     int numExtraMovesPurchases() const { return _numExtraMovesPurchases; }
@@ -148,7 +152,8 @@ private:
     void onPowerupMeterFilled(platform::events::Event& e);
     void onSubgoalDone(platform::events::Event& e);
 
-    void activateTileAttempt(tiles::Tile* tile, bool hideIcons, bool force);
+    // True when the activation went ahead (its hits are queued).
+    bool activateTileAttempt(tiles::Tile* tile, bool hideIcons, bool force);
     void clearAdjacentGroup(tiles::Tile* areaTile);
     void makeAllTilesOfFulfilledColorIDIntoPotentialPowerups();
     void levelEndDecision();
@@ -181,6 +186,12 @@ private:
     // The level end was decided (completeLevel ran) and no extra moves continued it since.
     bool _levelEndStarted = false;
     bool _winSequenceStarted = false;
+    // A black hole stole after the pass's playability check. The stolen tiles
+    // take their hits later in the same tick; from the next tick on the check
+    // is due, and it runs once the board is at rest without a further pass
+    // (a further pass makes its own check).
+    enum class Recheck { None, AfterSteal, Due };
+    Recheck _playabilityCheck = Recheck::None;
     bool _listeningForTitle = false;
     std::vector<std::shared_ptr<base::DelayTimer>> _timers;
     base::DisposalQueue _retired;

@@ -511,8 +511,10 @@ TEST(IceSpread, NothingFreezesOnceTheLevelIsOver) {
     EXPECT_EQ(ice.infectiousIceGridSpaces().size(), 1u);
 }
 
-// A black hole steals every third move: the stolen tile's queued hit (a removal that refills, or
-// only a freed cage) keeps the board moving, so the move ends in a second pass that advances it again.
+// A black hole whose steal is refilled steals every third move: the refill's pass advances it at
+// once from stealing to hidden. A steal that only frees a cage sets nothing falling, so no further
+// pass follows and that cycle lasts four moves. The hole's only run is the tile to its left in the
+// bottom row, alone in its colour, so plain taps never clear it or move it.
 TEST(BlackHoles, StealCadence) {
     struct Row {
         const char* name;
@@ -520,13 +522,17 @@ TEST(BlackHoles, StealCadence) {
         std::vector<int> steals;
     };
     const std::vector<Row> rows{{"refilled", "", {2, 5, 8}},
-                                {"caged first", "<_gExtraPropertiesSpaces>.....\n.....\n.@...\n.....\n.....</_gExtraPropertiesSpaces>", {2, 5}}};
+                                {"caged first", "<_gExtraPropertiesSpaces>.....\n.....\n.....\n.....\n.@...</_gExtraPropertiesSpaces>", {2, 6, 9}}};
     for (const auto& row : rows) {
-        // The tile left of the hole stands alone in its colour, so plain taps never free its cage.
-        PlayRig rig(PlayRig::level("00000\n00000\n01h00\n00000\n00000", 2, row.extra));
+        PlayRig rig(PlayRig::level("00000\n00000\n00000\n00#00\n01h#0", 2, row.extra));
+        tiles::Tile* stolenFirst = rig.at(1, 4);
         std::vector<int> steals;
         int move = 0;
-        rig.board->grid().getTileAt(2, 2)->addEventListener(tiles::TileEvent::TILE_STOLEN, [&](platform::events::Event&) { steals.push_back(move); });
+        rig.board->grid().getTileAt(2, 4)->addEventListener(tiles::TileEvent::TILE_STOLEN, [&](platform::events::Event& e) {
+            steals.push_back(move);
+            // The first steal takes the tile the level placed there, caged or not.
+            if (steals.size() == 1) EXPECT_EQ(e.data().asList().at(0).as<tiles::Tile>(), stolenFirst) << row.name;
+        });
         for (move = 1; move <= 9 && steals.size() < row.steals.size(); ++move) {
             rig.tap(0, 0);
             rig.runToRest();

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/BoardRig.h"
 #include "support/ModelKit.h"
 #include "support/RecordingSoundManager.h"
 #include "support/ScriptedRandom.h"
 #include "zintaro/game/settings/levels/LevelFile.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
+#include "zintaro/gameplay/board/grid/GridEvent.h"
 #include "zintaro/gameplay/board/powerups/PowerupManager.h"
 #include "zintaro/gameplay/board/moves/MovesCounter.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
@@ -96,6 +100,66 @@ TEST(Reshuffle, IceStaysWithItsCellAndCagesTravel) {
     int caged = 0;
     for (const auto& t : rig.board->grid().tiles()) caged += t->properties().isCaged;
     EXPECT_EQ(caged, 1);
+}
+
+// 2 1 I / 0 0 # / ` 2 #, the tile at (0, 0) iced, the seed at (2, 0), the cell (0, 2) still empty
+// as a level starts; recolouring (1, 1) leaves no group, so the reshuffle swaps. Its partner
+// draws go through the tile list (0,0) (0,1) (1,0) (1,1) (1,2). Wherever the swaps put the tiles,
+// the ice stays in the cell it was taken from and the spreaders are exactly the iced cells and
+// the seed; a tile freed over the empty cell drops into it and nothing is pulled along.
+TEST(Reshuffle, IceStaysInItsCellsAndTheSpreadersMatchThemWhenAFreedTileDrops) {
+    using Cells = std::set<std::pair<int, int>>;
+    struct Row {
+        const char* name;
+        std::string bottomRow;
+        std::vector<double> draws;
+        bool freedTileDrops;
+    };
+    const std::vector<Row> rows{
+        {"a plain tile walks to the iced one over the empty cell", "`2#", {0.0, 0.0, 0.5, 0.7, 0.9}, true},
+        {"the iced tile walks to the plain one over the empty cell", "`2#", {0.3, 0.3, 0.5, 0.7, 0.9}, true},
+        {"the same swap with no empty cell below, reshuffled on", "12#", {0.0, 0.0, 0.5, 0.7, 0.9}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::PlayRig rig(testsupport::PlayRig::level("21I\n00#\n" + row.bottomRow, 4,
+                                                             "<_gExtraPropertiesSpaces>i..\n...\n...</_gExtraPropertiesSpaces>"));
+        Board& board = *rig.board;
+        auto icedCells = [&] {
+            Cells out;
+            for (const auto& t : board.grid().tiles()) {
+                if (t->properties().isIced) out.insert({t->col(), t->row()});
+            }
+            return out;
+        };
+        auto spreaders = [&] {
+            Cells out;
+            for (auto* cell : board.iceController().infectiousIceGridSpaces()) out.insert({cell->col(), cell->row()});
+            return out;
+        };
+        EXPECT_EQ(rig.count("RESHUFFLE_STARTED"), 0);  // built with a group: no reshuffle yet
+        const Cells iced{{0, 0}};
+        const Cells listed{{0, 0}, {2, 0}};
+        ASSERT_EQ(icedCells(), iced);
+        ASSERT_EQ(spreaders(), listed);
+        tiles::Tile* wasIced = rig.at(0, 0);
+        rig.at(1, 1)->properties().colorID = 3;  // a slot no other tile has: no group is left
+        int added = 0;
+        board.grid().addEventListener(grid::GridEvent::ADDED_TILE, [&](platform::events::Event&) { ++added; });
+        for (double d : row.draws) rig.rnd.push(d);
+        board.reshuffler().reshuffle();
+        EXPECT_GE(rig.count("RESHUFFLE_STARTED"), 1);
+        EXPECT_EQ(icedCells(), iced);
+        EXPECT_EQ(spreaders(), listed);
+        EXPECT_EQ(added, 0);
+        EXPECT_NO_THROW(board.grid().validate());
+        for (const auto& t : board.grid().tiles()) EXPECT_EQ(board.grid().getTileAt(t->col(), t->row()), t.get());
+        if (row.freedTileDrops) {
+            EXPECT_EQ(rig.at(0, 1), nullptr);  // under the ice, which does not move
+            EXPECT_EQ(rig.at(0, 2), wasIced);
+            EXPECT_FALSE(wasIced->properties().isIced);
+        }
+    }
 }
 
 TEST(MovesAndMeters, CounterAndMetersAreSetUpWithTheLevel) {

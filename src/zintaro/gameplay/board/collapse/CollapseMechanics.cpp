@@ -123,6 +123,8 @@ void CollapseMechanics::onTileRemoved(int32_t col, int32_t row) {
 
 void CollapseMechanics::spawnInto(int32_t col, int32_t row) {
     grid::Grid& g = _board->grid();
+    // A new tile falls in: the board is not at rest until it has landed.
+    _isMoveOver = false;
     double refY = 0, refVel = 0, refAcc = 0;
     const int32_t rows = int32_t(g.gridCells()[size_t(col)].size());
     for (int32_t r = row; r < rows; ++r) {

@@ -24,6 +24,9 @@ public:
     void onTileRemoved(int32_t col, int32_t row);
     void moveTileAcrossAndDownTo(tiles::Tile* tile, int32_t col, int32_t row);
     bool isMoveOver() const { return _isMoveOver; }
+    // An activation queued hits: the board is in a move from now on, not only
+    // from the next tick's rest check (the check's timing is unchanged).
+    void moveStarted() { _isMoveOver = false; }
     void dispose() { _board = nullptr; }
 
 private:

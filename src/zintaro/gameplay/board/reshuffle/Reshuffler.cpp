@@ -73,11 +73,13 @@ void Reshuffler::swap(Tile* a, Tile* b) {
     a->reshuffled();
     grid.addTile(a, false);
     grid.addTile(b, false);
-    // The ice stays with the cells.
-    if (aIced && !bIced) _board->iceTileAt(b->col(), b->row(), false);
-    else if (!aIced && bIced) b->uniceMe();
-    if (bIced && !aIced) _board->iceTileAt(a->col(), a->row(), false);
-    else if (!bIced && aIced) a->uniceMe();
+    // The ice stays with the cells it was taken from: both icings come first,
+    // at the cells noted before the swap, because a freed tile may drop at
+    // once and its collapse would pull the other, not yet iced, tile along.
+    if (aIced && !bIced) _board->iceTileAt(aCol, aRow, false);
+    if (bIced && !aIced) _board->iceTileAt(bCol, bRow, false);
+    if (!aIced && bIced) b->uniceMe();
+    if (!bIced && aIced) a->uniceMe();
     for (Tile* t : {a, b}) {
         t->animateToNewLocationOnShuffleBoard();
         t->GotoTargetPosition();
