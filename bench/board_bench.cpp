@@ -127,8 +127,8 @@ void BM_TapThroughToSettledEndOfMove(benchmark::State& state) {
     zintaro::utils::GameRandom::seedDefaults(2);
     auto level = nineByNine();
     boardsim::BoardSim sim;
-    sim.buildLevel(*level);
     boardsim::Player player(sim, false, 2);
+    sim.buildLevel(*level);
     player.settle();
     for (auto _ : state) {
         auto pick = player.choose(boardsim::Player::Strategy::Largest);
@@ -153,8 +153,8 @@ void BM_AutoplayShippedLevels(benchmark::State& state) {
         for (const auto& level : file.levels) {
             zintaro::utils::GameRandom::seedDefaults(++seed);
             boardsim::BoardSim sim;
-            sim.buildLevel(*level);
             boardsim::Player player(sim, false, seed);
+            sim.buildLevel(*level);
             moves += player.autoplay(boardsim::Player::Strategy::Largest, 60);
         }
     }

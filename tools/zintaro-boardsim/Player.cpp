@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 #include "BoardSim.h"
 #include "zintaro/game/settings/DataAccessor.h"
@@ -32,7 +33,10 @@ std::string at(int c, int r) { return std::to_string(c) + "," + std::to_string(r
 Player::Player(BoardSim& sim, bool trace, unsigned long long seed) : _sim(sim), _trace(trace), _choice(seed) {
     auto& bus = sim.bus();
     auto& b = sim.board();
+    // Made later, it would miss the construction's reshuffles and give-up.
+    if (b.levelData()) throw std::logic_error("boardsim: the player must be made before the level is built");
     const auto key = platform::events::ListenerKey::of(this);
+    b.addEventListener(GameEvent::LEVEL_CREATED, key, [this](platform::events::Event&) { _levelCreated = true; });
     bus.addSceneEventListener(GameEvent::LEVELS_COMPLETED_ANIMATION_STARTED, key, [this](platform::events::Event& e) {
         _titlePending = true;
         record(e.type(), {});
@@ -68,11 +72,13 @@ Player::Player(BoardSim& sim, bool trace, unsigned long long seed) : _sim(sim), 
     });
     b.grid().addEventListener(board::grid::GridEvent::ADDED_TILE, key, [this](platform::events::Event& e) {
         if (auto* t = e.data().as<Tile>()) {
-            _tickNotes.push_back("spawn " + at(t->col(), t->row()) + " colour " + std::to_string(t->properties().colorID));
+            // The construction's tiles are the board, not spawns.
+            if (_levelCreated) {
+                _tickNotes.push_back("spawn " + at(t->col(), t->row()) + " colour " + std::to_string(t->properties().colorID));
+            }
             _cells[t] = {t->col(), t->row()};
         }
     });
-    for (const auto& t : b.grid().tiles()) _cells[t.get()] = {t->col(), t->row()};
 }
 
 Player::~Player() {
@@ -246,23 +252,32 @@ bool Player::tap(int col, int row) {
 }
 
 int Player::autoplay(Strategy strategy, int moveCap) {
-    settle();
+    auto& b = _sim.board();
+    auto fault = [this](const std::string& what) {
+        return std::runtime_error("autoplay: " + what + " (tick " + std::to_string(_tick) + ")");
+    };
+    // A level with a move limit ends on its own: it is played out. Only taps
+    // that cost no move (powerups) count towards the cap there, so an endless
+    // chain of free powerups still stops.
+    const bool limited = b.movesCounter().isMovesCounterActive();
     int made = 0;
-    while (!_finished && made < moveCap) {
-        auto& b = _sim.board();
-        if (b.isGameCompleted()) {
-            if (!settle()) break;
-            continue;
-        }
+    int capped = 0;
+    int refusedInARow = 0;
+    while (!_finished && capped < moveCap) {
+        if (!settle()) throw fault("the board never came to rest");
+        if (_finished) break;
+        if (b.isGameCompleted()) continue;
         auto pick = choose(strategy);
-        if (!pick) {
-            // Nothing usable: the reshuffle's give-up ends the level; if it has not, stop.
-            if (!settle()) break;
-            if (!_finished && !choose(strategy)) break;
-            continue;
+        if (!pick) throw fault("the board rests with moves left, no usable tap and no end");
+        const int movesBefore = b.movesCounter().numMovesMade();
+        if (tap(pick->first, pick->second)) {
+            ++made;
+            refusedInARow = 0;
+            if (!limited) ++capped;
+            else capped = b.movesCounter().numMovesMade() == movesBefore ? capped + 1 : 0;
+        } else if (++refusedInARow > 50) {
+            throw fault("the board keeps refusing the tap at " + at(pick->first, pick->second));
         }
-        ++made;
-        if (!tap(pick->first, pick->second)) break;
     }
     if (!_finished) _reason = STOPPED_REASON;
     return made;
@@ -272,9 +287,12 @@ Value Player::finalReport() const {
     auto& b = _sim.board();
     const double score = aggregator().score();
     const int stars = b.levelData() ? board::utils::BoardHelper::getStarsCount(*b.levelData(), score) : 0;
+    // The level's own reason once it is over, whoever ended it.
+    std::string reason = _reason;
+    if (reason.empty() && b.isGameCompleted()) reason = b.gameoverReason().value_or("");
     return Value::map({{"score", score},
                        {"stars", stars},
-                       {"reason", _reason.empty() ? Value() : Value(_reason)},
+                       {"reason", reason.empty() ? Value() : Value(reason)},
                        {"movesUsed", b.movesCounter().numMovesMade()}});
 }
 

@@ -17,16 +17,19 @@ namespace boardsim {
 
 class BoardSim;
 
-// Plays a built level the way the game panel and the level-end screens
-// would: taps once the board is at rest, lets the level-complete title finish
-// at once, closes the no-moves message at once (the level then ends), and
-// notes the moves, a per-tick trace and the level's result.
+// Plays a level the way the game panel and the level-end screens would: taps
+// once the board is at rest, lets the level-complete title finish at once,
+// closes the no-moves message at once (the level then ends), and notes the
+// moves, a per-tick trace and the level's result. It is made before the level
+// is built, so it hears every event of the construction too (a level built
+// without a possible move ends through the same message).
 class Player {
 public:
     enum class Strategy { Largest, First, Random };
     // The reason given when autoplay stops a level that would never end (no limit, no goal).
     static constexpr const char* STOPPED_REASON = "STOPPED_AT_AUTOPLAY_MOVE_CAP";
 
+    // Throws std::logic_error when the simulator's board already holds a level.
     Player(BoardSim& sim, bool trace, unsigned long long seed = 0);
     ~Player();
     Player(const Player&) = delete;
@@ -36,7 +39,12 @@ public:
     bool settle(int limit = 5000);
     // Taps a cell once settled; false when the cell holds no tile or the board refused it.
     bool tap(int col, int row);
-    // Plays to the level's end (or the move cap); returns the moves made.
+    // Plays to the level's end and returns the moves made. A level with a move
+    // limit is played until it ends; only a level without one stops at the cap
+    // (reason STOPPED_REASON). A refused tap is tried again once the board is
+    // at rest. A board that never comes to rest, keeps refusing taps at rest,
+    // or rests with moves left, no usable tap and no end is a fault of the
+    // model: std::runtime_error naming the tick.
     int autoplay(Strategy strategy, int moveCap = 300);
     // The cell the strategy taps next, or none when the board offers no usable tap.
     std::optional<std::pair<int, int>> choose(Strategy strategy);
@@ -67,6 +75,7 @@ private:
     bool _finished = false;
     bool _titlePending = false;
     bool _noMovesPending = false;
+    bool _levelCreated = false;
     std::string _reason;
     platform::data::List _moves;
     platform::data::List _events;

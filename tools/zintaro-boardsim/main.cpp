@@ -1,5 +1,6 @@
 // zintaro-boardsim: the board model, headless, for maintainers and scripts.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     boardsim::BoardSim sim;
+    // A play run listens from before the level is built: the construction may already end it.
+    std::unique_ptr<boardsim::Player> playerHolder;
+    if (options->command == boardsim::Options::Command::Play) {
+        playerHolder = std::make_unique<boardsim::Player>(sim, options->trace, options->seed);
+    }
     if (!sim.buildLevel(options->levelsFile, options->level, error)) {
         std::cerr << "zintaro-boardsim: " << error << "\n";
         return 1;
     }
     if (options->command == boardsim::Options::Command::Play) {
         try {
-            boardsim::Player player(sim, options->trace, options->seed);
+            boardsim::Player& player = *playerHolder;
             player.settle();
             for (const auto& [c, r] : options->taps) player.tap(c, r);
             int made = 0;

@@ -49,9 +49,9 @@ std::vector<LevelRef> allLevels() {
 std::string playOne(const LevelRef& level, int seed) {
     zintaro::utils::GameRandom::seedDefaults((unsigned long long)seed);
     boardsim::BoardSim sim;
-    sim.buildLevel(*level.params);
     auto& board = sim.board();
     boardsim::Player player(sim, false, (unsigned long long)seed);
+    sim.buildLevel(*level.params);
     std::string fault;
     double lastScore = 0;
     int lastReshuffles = 0;
