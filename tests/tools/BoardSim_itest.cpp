@@ -1,39 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/data/Value.h"
+#include "support/ToolRun.h"
 
 using platform::data::Value;
 
 namespace {
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-ToolRun boardsim(const std::string& args) {
-    const std::string base = std::string(ZINTARO_BINARY_DIR) + "/boardsim_itest_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::string cmd = std::string(ZINTARO_BINARY_DIR) + "/tools/zintaro-boardsim " + args + " >" + base + ".out 2>" + base + ".err";
-    ToolRun r;
-    int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(base + ".out");
-    r.err = slurp(base + ".err");
-    std::remove((base + ".out").c_str());
-    std::remove((base + ".err").c_str());
-    return r;
-}
+using testsupport::ToolRun;
+ToolRun boardsim(const std::string& args) { return testsupport::runTool("zintaro-boardsim", args); }
 std::string fixture(const std::string& name) { return std::string(ZINTARO_TESTS_DIR) + "/zintaro/fixtures/" + name; }
 }  // namespace
 

@@ -1,15 +1,20 @@
 // zintaro-atlasview: loads one texture set's atlases through the assets module,
 // a batch and the atlas loader, and shows one region or a frame sequence (the
-// regions of a prefix, in frame order) for art review.
+// regions of a prefix, in frame order) for art review; or loads, draws and
+// unloads the set again and again to show that textures and memory stay flat.
 //
 //   zintaro-atlasview --set 1|2 (--region NAME | --prefix P) --screenshot out.png [--package DIR]
+//   zintaro-atlasview --set 1|2 --cycles N [--region NAME] [--package DIR]
+//     after each cycle: cycle=K liveTextures=L rssMB=M
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "core/app/ApplicationContext.h"
@@ -34,8 +39,74 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: zintaro-atlasview --set 1|2 (--region NAME | --prefix P) --screenshot out.png "
-                 "[--package DIR]\n");
+                 "[--package DIR]\n"
+                 "       zintaro-atlasview --set 1|2 --cycles N [--region NAME] [--package DIR]\n");
     return 2;
+}
+
+// Resident memory of this process in MB (0 where /proc is missing).
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Runs the main loop until the batch answers; false (with the fault) on error.
+bool loadSet(core::assets::textureManager::ITextureManager& textures,
+             core::assets::resourceManager::IResourceManager* resources, int set, std::string& fault) {
+    auto batch = core::assets::AtlasSet::batch(textures, resources, set);
+    bool complete = false, failed = false;
+    batch->addEventListener("complete", [&](platform::events::Event&) { complete = true; });
+    batch->addEventListener("error", [&](platform::events::Event& e) {
+        failed = true;
+        fault = e.data()["text"].str();
+    });
+    batch->load();
+    auto& loop = platform::runtime::LoopQueue::main();
+    while (!complete && !failed) {
+        loop.runTurn();
+        if (!loop.pendingTasks()) {
+            if (loop.nextTimerDueMs() < 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    if (!complete && fault.empty()) fault = "the batch never answered";
+    return complete;
+}
+
+// Each cycle loads the set, draws one region of it and removes both atlases
+// through the texture manager.
+int runCycles(int set, int cycles, std::string region, core::assets::textureManager::ITextureManager& textures,
+              core::assets::resourceManager::IResourceManager* resources, platform::render::Renderer& renderer, platform::runtime::GLWindow& window) {
+    if (region.empty()) region = "star";
+    platform::scene::Stage stage(480, 740, 0x404040);
+    stage.setViewPort(480, 740);
+    for (int k = 1; k <= cycles; ++k) {
+        std::string fault;
+        if (!loadSet(textures, resources, set, fault)) {
+            std::fprintf(stderr, "zintaro-atlasview: cycle %d: the atlases of set %d did not load: %s\n", k, set,
+                         fault.c_str());
+            return 1;
+        }
+        auto texture = textures.getTextureInAtlas(region);
+        if (!texture) {
+            std::fprintf(stderr, "zintaro-atlasview: no region %s in set %d\n", region.c_str(), set);
+            return 1;
+        }
+        auto image = std::make_shared<platform::scene::Image>(texture);
+        stage.addChild(image);
+        renderer.renderStage(stage);
+        window.swap();  // a whole frame, as the game draws it
+        image->removeFromParent(true);
+        image.reset();
+        texture.reset();
+        for (auto name : core::assets::AtlasSet::NAMES)
+            textures.removeTextureAtlas(core::assets::AtlasSet::imagePath(name, set), true);
+        std::printf("cycle=%d liveTextures=%zu rssMB=%.0f\n", k, renderer.context().liveTextures(), residentMb());
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 std::string findPackage(const std::string& given) {
@@ -49,7 +120,7 @@ std::string findPackage(const std::string& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int set = 0;
+    int set = 0, cycles = 0;
     std::string region, prefix, screenshot, package;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -64,10 +135,14 @@ int main(int argc, char** argv) {
             screenshot = next();
         else if (a == "--package")
             package = next();
+        else if (a == "--cycles")
+            cycles = std::atoi(next().c_str());
         else
             return usage();
     }
-    if ((set != 1 && set != 2) || region.empty() == prefix.empty() || screenshot.empty()) return usage();
+    if (set != 1 && set != 2) return usage();
+    if (cycles < 0 || (cycles > 0 && (!prefix.empty() || !screenshot.empty()))) return usage();
+    if (cycles == 0 && (region.empty() == prefix.empty() || screenshot.empty())) return usage();
 
     std::string error;
     auto window = platform::runtime::GLWindow::open({480, 740, false, true, false}, &error);
@@ -86,24 +161,14 @@ int main(int argc, char** argv) {
     auto& textures = *module->textures();
     textures.pauseCreateTextures(false);
 
-    auto batch = core::assets::AtlasSet::batch(textures, module->resources(), set);
-    bool complete = false, failed = false;
-    std::string fault;
-    batch->addEventListener("complete", [&](platform::events::Event&) { complete = true; });
-    batch->addEventListener("error", [&](platform::events::Event& e) {
-        failed = true;
-        fault = e.data()["text"].str();
-    });
-    batch->load();
-    auto& loop = platform::runtime::LoopQueue::main();
-    while (!complete && !failed) {
-        loop.runTurn();
-        if (!loop.pendingTasks()) {
-            if (loop.nextTimerDueMs() < 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    if (cycles > 0) {
+        int rc = runCycles(set, cycles, region, textures, module->resources(), *renderer, *window);
+        module->destroy();
+        return rc;
     }
-    if (!complete) {
+
+    std::string fault;
+    if (!loadSet(textures, module->resources(), set, fault)) {
         std::fprintf(stderr, "zintaro-atlasview: the atlases of set %d did not load: %s\n", set, fault.c_str());
         return 1;
     }

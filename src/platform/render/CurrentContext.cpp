@@ -11,6 +11,11 @@ data::Dict& dict() {
 }
 }  // namespace
 
+uint64_t IGpuContext::nextGeneration() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 IGpuContext* currentContext() { return g_context; }
 
 void setCurrentContext(IGpuContext* context) {

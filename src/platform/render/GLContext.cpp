@@ -335,7 +335,7 @@ void GLContext::loseContext() {
 
 void GLContext::recreate() {
     _lost = false;
-    ++_generation;
+    _generation = nextGeneration();
     glViewport(0, 0, _width, _height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

@@ -28,6 +28,7 @@ public:
     GpuId createTexture(int width, int height, bool mipMapped) override;
     void uploadTexture(GpuId texture, int level, int width, int height, const uint8_t* pixels) override;
     void disposeTexture(GpuId texture) override;
+    size_t liveTextures() const override { return _textures.size(); }
     GpuId createVertexBuffer() override;
     void uploadVertexBuffer(GpuId buffer, const float* data, size_t floatCount) override;
     GpuId createIndexBuffer() override;
@@ -62,7 +63,7 @@ private:
 
     bool _es = true;
     bool _lost = false;
-    uint64_t _generation = 1;
+    uint64_t _generation = nextGeneration();
     int _width = 1, _height = 1;
     int _maxTextureSize = 2048;
     GpuId _program = 0;

@@ -47,7 +47,7 @@ void HeadlessContext::loseContext() {
 
 void HeadlessContext::recreate() {
     _lost = false;
-    ++_generation;
+    _generation = nextGeneration();
 }
 
 }  // namespace platform::render

@@ -38,13 +38,13 @@ public:
     void loseContext() override;
     void recreate() override;
 
-    size_t liveTextures() const { return _textures.size(); }
+    size_t liveTextures() const override { return _textures.size(); }
 
 private:
     void check() const;
     GpuId newId();
     bool _lost = false;
-    uint64_t _generation = 1;
+    uint64_t _generation = nextGeneration();
     GpuId _next = 1;
     int _width = 1, _height = 1;
     std::set<GpuId> _textures;

@@ -36,8 +36,11 @@ public:
 
     virtual bool isHeadless() const = 0;
     virtual bool isLost() const = 0;
-    // Counts up every time the context (re)creates its GPU objects.
+    // Changes every time the context (re)creates its GPU objects. Drawn from
+    // one count for the whole process, so no two contexts ever share a value
+    // and an object made in one is never taken for an object of another.
     virtual uint64_t generation() const = 0;
+    static uint64_t nextGeneration();
     // Non-power-of-two textures without mip maps (GL ES 2 rules).
     virtual bool supportsRectangleTextures() const { return true; }
     virtual int maxTextureSize() const { return 4096; }
@@ -55,6 +58,8 @@ public:
     virtual GpuId createTexture(int width, int height, bool mipMapped) = 0;
     virtual void uploadTexture(GpuId texture, int level, int width, int height, const uint8_t* pixels) = 0;
     virtual void disposeTexture(GpuId texture) = 0;
+    // Textures made and not yet disposed (or dropped with a lost context).
+    virtual size_t liveTextures() const = 0;
 
     // Buffers: vertices as floats, indices as 16-bit values.
     virtual GpuId createVertexBuffer() = 0;

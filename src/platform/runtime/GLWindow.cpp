@@ -104,7 +104,13 @@ GLWindow::~GLWindow() {
 
 void GLWindow::makeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
 
-void GLWindow::swap() { SDL_GL_SwapWindow(_window); }
+void GLWindow::swap() {
+    // The frame is handed to the driver here. The offscreen driver's swap of
+    // its off-screen surface hands over nothing, and the driver then keeps
+    // every texture the frame drew, disposed or not, until something flushes.
+    glFlush();
+    SDL_GL_SwapWindow(_window);
+}
 
 void GLWindow::size(int& width, int& height) const { SDL_GetWindowSize(_window, &width, &height); }
 

@@ -49,9 +49,13 @@ render::GpuId ConcreteTexture::gpuId() const {
 
 void ConcreteTexture::dispose() {
     if (_disposed) return;
+    // The GPU texture is asked for before the texture counts as disposed (a
+    // disposed texture answers 0). It is freed only in the context that made
+    // it; a lost or another context has no such object.
+    const render::GpuId id = gpuId();
     _disposed = true;
     live().erase(this);
-    if (render::GpuId id = gpuId()) render::currentContext()->disposeTexture(id);
+    if (id) render::currentContext()->disposeTexture(id);
     _gpu = 0;
     _restore = nullptr;
 }

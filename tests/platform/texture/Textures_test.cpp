@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/render/GpuError.h"
 #include "platform/render/HeadlessContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/LoopQueue.h"
+#include "platform/scene/Stage.h"
+#include "platform/scene/TextField.h"
 #include "platform/texture/AtfData.h"
 #include "platform/texture/ConcreteTexture.h"
 #include "platform/texture/SubTexture.h"
@@ -106,6 +109,56 @@ TEST_F(Textures, ContextLossRecreatesLiveTexturesAndRunsTheirRestoreActions) {
     EXPECT_NE(b->gpuId(), 0u);  // re-created, empty
     EXPECT_EQ(gone->gpuId(), 0u);
     EXPECT_EQ(renderer->context().stats().textureUploads, uploads + 1);
+}
+
+// However a base texture goes, its GPU texture goes with it, in the context
+// that made it and in no other.
+TEST_F(Textures, EveryWayATextureGoesFreesItsGpuTexture) {
+    struct Case {
+        const char* name;
+        std::function<void(render::Renderer&)> run;
+    };
+    const Case cases[] = {
+        {"dispose", [](render::Renderer&) { std::make_shared<ConcreteTexture>(8, 8, ConcreteTexture::Options{})->dispose(); }},
+        {"last reference dropped", [](render::Renderer&) { ConcreteTexture t(8, 8, {}); }},
+        {"region that owns its base", [](render::Renderer&) { ConcreteTexture::fromBitmapData(BitmapData(30, 20), true)->dispose(); }},
+        {"disposed after a context loss",
+         [](render::Renderer& r) {
+             auto t = ConcreteTexture::fromBitmapData(BitmapData(16, 16));
+             r.simulateContextLoss();
+             EXPECT_NE(t->root()->gpuId(), 0u);
+             t->dispose();
+         }},
+        {"text field redrawn and disposed",
+         [](render::Renderer& r) {
+             scene::Stage stage(100, 100);
+             auto field = std::make_shared<scene::TextField>(100, 30, "0", "Arial", 20, 0xFFFFFF);
+             stage.addChild(field);
+             const size_t before = r.context().liveTextures();
+             for (int i = 1; i <= 10; ++i) {
+                 field->setText(std::to_string(i));
+                 r.renderStage(stage);
+             }
+             EXPECT_EQ(r.context().liveTextures(), before + 1) << "each redraw frees the texture it replaces";
+             field->dispose();
+         }},
+    };
+    for (const Case& c : cases) {
+        const size_t before = renderer->context().liveTextures();
+        c.run(*renderer);
+        EXPECT_EQ(renderer->context().liveTextures(), before) << c.name;
+    }
+}
+
+TEST_F(Textures, ATextureOfAnEarlierContextNeverFreesOneOfTheCurrentContext) {
+    auto old = std::make_shared<ConcreteTexture>(8, 8, ConcreteTexture::Options{});
+    auto next = render::Renderer::createHeadless();  // now current; its ids start afresh, as the first one's did
+    auto fresh = std::make_shared<ConcreteTexture>(8, 8, ConcreteTexture::Options{});
+    old->dispose();
+    EXPECT_EQ(next->context().liveTextures(), 1u);
+    EXPECT_NE(fresh->gpuId(), 0u);
+    fresh->dispose();
+    EXPECT_EQ(next->context().liveTextures(), 0u);
 }
 
 const char* ATLAS = R"(<TextureAtlas imagePath="game-atlas.atf">

@@ -12,7 +12,8 @@ struct Item {
     int priority = 1;
     bool atf = false;
     int64_t size = 0;
-    // Never evicted (atlases that the loaders bring in may be on screen).
+    // Not evicted until a user releases it: the atlases that the loaders bring
+    // in may be on screen through region lookups, which count no use.
     bool pinned = false;
 };
 

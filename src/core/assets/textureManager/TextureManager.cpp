@@ -65,6 +65,8 @@ void TextureManager::releaseAll() {
     for (auto& [name, item] : _textures) disposeQuietly(item.texture.get());
     for (auto& [name, item] : _atlases)
         if (item.atlas) disposeQuietly(item.atlas->texture().get());
+    for (auto& r : _retired) disposeQuietly(r.texture.get());
+    _retired.clear();
     _textures.clear();
     _atlases.clear();
     _atlasOrder.clear();
@@ -133,16 +135,50 @@ void TextureManager::addEntrySize(int64_t size) {
     if (_sizeTextures > _budget) scheduleEviction();
 }
 
+void TextureManager::retire(const Key& key, int32_t uses, std::shared_ptr<Texture> texture,
+                            std::shared_ptr<TextureAtlas> atlas, int64_t size) {
+    if (uses > 0 && texture) {
+        // Still drawn by whoever fetched it: it lives, and counts, until the
+        // name's users have all let go.
+        _retired.push_back(Retired{key, std::move(texture), std::move(atlas), size});
+        return;
+    }
+    _sizeTextures -= size;
+    disposeQuietly(texture.get());
+}
+
+void TextureManager::freeRetired(const Key& key) {
+    std::vector<Retired> gone;
+    for (auto it = _retired.begin(); it != _retired.end();) {
+        if (it->key == key) {
+            gone.push_back(std::move(*it));
+            it = _retired.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& r : gone) {
+        _sizeTextures -= r.size;
+        disposeQuietly(r.texture.get());
+    }
+}
+
 void TextureManager::addTexture(const std::string& name, std::shared_ptr<Texture> texture, int priority, bool atf) {
     if (!texture) return;
     auto it = _textures.find(name);
+    int32_t uses = 0;
     if (it != _textures.end()) {
         platform::log::error(CHANNEL, "this texture is already loaded");
-        // The entry it replaces is released with its size.
-        _sizeTextures -= it->second.size;
-        if (it->second.texture != texture) disposeQuietly(it->second.texture.get());
+        // The users of the name go on counting on the new entry; the texture
+        // it replaces goes once they have all released it.
+        uses = std::max<int32_t>(0, it->second.useTexture);
+        if (it->second.texture != texture)
+            retire({false, name}, uses, std::move(it->second.texture), nullptr, it->second.size);
+        else
+            _sizeTextures -= it->second.size;
     }
     TextureItem item;
+    item.useTexture = uses;
     item.priority = priority;
     item.atf = atf;
     item.size = sizeOf(*texture, atf);
@@ -156,15 +192,23 @@ void TextureManager::addTextureAtlas(const std::string& name, std::shared_ptr<Te
                                      bool atf) {
     if (!atlas || !atlas->texture()) return;
     auto it = _atlases.find(name);
+    int32_t uses = 0;
+    bool pinned = false;
     if (it != _atlases.end()) {
         platform::log::error(CHANNEL, "this texture is already loaded");
-        _sizeTextures -= it->second.size;
-        if (it->second.atlas != atlas && it->second.atlas && it->second.atlas->texture() != atlas->texture())
-            disposeQuietly(it->second.atlas->texture().get());
+        uses = std::max<int32_t>(0, it->second.useTexture);
+        pinned = it->second.pinned;
+        auto old = std::move(it->second.atlas);
+        if (old && old->texture() != atlas->texture())
+            retire({true, name}, uses, old->texture(), old, it->second.size);
+        else
+            _sizeTextures -= it->second.size;
     } else {
         _atlasOrder.push_back(name);
     }
     TextureAtlasItem item;
+    item.useTexture = uses;
+    item.pinned = pinned;
     item.priority = priority;
     item.atf = atf;
     item.size = sizeOf(*atlas->texture(), atf);
@@ -194,6 +238,9 @@ void TextureManager::removeTexture(const std::string& name, bool dispose) {
     auto it = _textures.find(name);
     if (it == _textures.end()) return;
     --it->second.useTexture;
+    // A release is a release: from now on the entry goes by its count alone.
+    it->second.pinned = false;
+    if (it->second.useTexture <= 0 || dispose) freeRetired({false, name});
     if (!dispose) return;
     _sizeTextures -= it->second.size;
     auto texture = std::move(it->second.texture);
@@ -205,6 +252,8 @@ void TextureManager::removeTextureAtlas(const std::string& name, bool dispose) {
     auto it = _atlases.find(name);
     if (it == _atlases.end()) return;
     --it->second.useTexture;
+    it->second.pinned = false;
+    if (it->second.useTexture <= 0 || dispose) freeRetired({true, name});
     if (!dispose) return;
     _sizeTextures -= it->second.size;
     auto atlas = std::move(it->second.atlas);
@@ -263,12 +312,15 @@ void TextureManager::createTexture(const std::string& name, bool isAtlas,
         if (callback) callback(true);
         return;
     }
-    auto waiting = _waiting.find(name);
+    // An atlas and a texture of one name are two requests: each waits only
+    // for its own kind.
+    const Key key{isAtlas, name};
+    auto waiting = _waiting.find(key);
     if (waiting != _waiting.end()) {
         waiting->second.push_back(std::move(callback));
         return;
     }
-    _waiting[name].push_back(std::move(callback));
+    _waiting[key].push_back(std::move(callback));
     stopCreateTimer();
     TextureCreateData request;
     request.nameTexture = name;
@@ -298,14 +350,14 @@ void TextureManager::onCreateTick() {
         TextureCreateData request = std::move(_queue.front());
         _queue.pop_front();
         const std::string& name = request.nameTexture;
+        const Key key{request.isAtlas, name};
         if (request.isAtlas ? isTextureAtlas(name) : isTexture(name)) {
-            callWaiters(name, true);
+            callWaiters(key, true);
             return;
         }
         try {
             if (request.atf && _loadAsynkAtfTexture) {
                 std::weak_ptr<TextureManager> weak = weak_from_this();
-                std::string key = name;
                 auto texture = util::AdvancedTexture::fromAtfData(
                     request.bytes, 1, false, [weak, generation, key](std::shared_ptr<Texture> done) {
                         auto self = weak.lock();
@@ -319,7 +371,7 @@ void TextureManager::onCreateTick() {
                     });
                 setRestoreAction(texture, request);
                 request.bytes.reset();
-                _pendingUploads[name] = std::move(request);
+                _pendingUploads[key] = std::move(request);
                 continue;
             }
             std::shared_ptr<Texture> texture;
@@ -345,11 +397,11 @@ void TextureManager::failRequest(const TextureCreateData& request, const std::st
     platform::log::error(CHANNEL, "error create texture");
     platform::log::error(CHANNEL, request.nameTexture + ": " + reason);
     // Every waiter hears of it, and a later request starts afresh.
-    callWaiters(request.nameTexture, false);
+    callWaiters({request.isAtlas, request.nameTexture}, false);
 }
 
-void TextureManager::callWaiters(const std::string& name, bool ok) {
-    auto it = _waiting.find(name);
+void TextureManager::callWaiters(const Key& key, bool ok) {
+    auto it = _waiting.find(key);
     if (it == _waiting.end()) return;
     auto callbacks = std::move(it->second);
     _waiting.erase(it);
@@ -383,7 +435,8 @@ void TextureManager::setRestoreAction(const std::shared_ptr<Texture>& texture, c
 void TextureManager::applayCreateTexture(std::shared_ptr<Texture> texture, const TextureCreateData& request) {
     auto keep = shared_from_this();
     const std::string& name = request.nameTexture;
-    _pendingUploads.erase(name);
+    const Key key{request.isAtlas, name};
+    _pendingUploads.erase(key);
     if (!request.isAtlas) {
         if (!isTexture(name))
             addTexture(name, std::move(texture), request.priority, request.atf);
@@ -403,7 +456,7 @@ void TextureManager::applayCreateTexture(std::shared_ptr<Texture> texture, const
     } else {
         disposeQuietly(texture.get());
     }
-    callWaiters(name, true);
+    callWaiters(key, true);
 }
 
 void TextureManager::scheduleEviction() {
@@ -424,6 +477,7 @@ void TextureManager::onEvict() {
             if (it->second.useTexture <= 0 && it->second.priority == p && !it->second.pinned) {
                 _sizeTextures -= it->second.size;
                 auto texture = std::move(it->second.texture);
+                freeRetired({false, it->first});
                 it = _textures.erase(it);
                 disposeQuietly(texture.get());
                 removed = true;
@@ -436,6 +490,7 @@ void TextureManager::onEvict() {
                 _sizeTextures -= it->second.size;
                 auto atlas = std::move(it->second.atlas);
                 std::string name = it->first;
+                freeRetired({true, name});
                 it = _atlases.erase(it);
                 _atlasOrder.erase(std::remove(_atlasOrder.begin(), _atlasOrder.end(), name), _atlasOrder.end());
                 if (atlas) disposeQuietly(atlas->texture().get());

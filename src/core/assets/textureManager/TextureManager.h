@@ -84,13 +84,29 @@ public:
     const std::deque<TextureCreateData>& creationQueue() const { return _queue; }
     const TextureItem* textureItem(const std::string& name) const;
     const TextureAtlasItem* atlasItem(const std::string& name) const;
-    bool isWaiting(const std::string& name) const { return _waiting.count(name) != 0; }
+    // Whether a request for the name (as a texture or as an atlas) waits.
+    bool isWaiting(const std::string& name) const {
+        return _waiting.count({false, name}) != 0 || _waiting.count({true, name}) != 0;
+    }
+    // Textures replaced under their name while in use, kept until released.
+    size_t retiredTextures() const { return _retired.size(); }
     size_t pendingUploads() const { return _pendingUploads.size(); }
     uint64_t generation() const { return _generation; }
     resourceManager::IResourceManager* resourceManager() const { return _resources; }
     fileManager::IFileManager* fileManager() const { return _files; }
 
 private:
+    // Requests and uploads are told apart by registry: (is an atlas, name).
+    using Key = std::pair<bool, std::string>;
+    // A texture or atlas replaced under its name while in use. It shares the
+    // use count of the name and is freed when that count comes down to 0.
+    struct Retired {
+        Key key;
+        std::shared_ptr<platform::texture::Texture> texture;
+        std::shared_ptr<platform::texture::TextureAtlas> atlas;
+        int64_t size = 0;
+    };
+
     void startCreateTimer();
     void stopCreateTimer();
     void onCreateTick();
@@ -98,7 +114,12 @@ private:
     void onEvict();
     void setRestoreAction(const std::shared_ptr<platform::texture::Texture>& texture, const TextureCreateData& request);
     void failRequest(const TextureCreateData& request, const std::string& reason);
-    void callWaiters(const std::string& name, bool ok);
+    void callWaiters(const Key& key, bool ok);
+    // Keeps a replaced entry that is in use; frees one that is not.
+    void retire(const Key& key, int32_t uses, std::shared_ptr<platform::texture::Texture> texture,
+                std::shared_ptr<platform::texture::TextureAtlas> atlas, int64_t size);
+    // Frees what was retired under the key.
+    void freeRetired(const Key& key);
     void addEntrySize(int64_t size);
     static int64_t sizeOf(const platform::texture::Texture& texture, bool atf);
     static void disposeQuietly(platform::texture::Texture* texture);
@@ -109,8 +130,9 @@ private:
     std::map<std::string, TextureItem> _textures;
     std::map<std::string, TextureAtlasItem> _atlases;
     std::vector<std::string> _atlasOrder;  // registration order, for region lookups
-    std::map<std::string, std::vector<CreateCallback>> _waiting;
-    std::map<std::string, TextureCreateData> _pendingUploads;
+    std::map<Key, std::vector<CreateCallback>> _waiting;
+    std::map<Key, TextureCreateData> _pendingUploads;
+    std::vector<Retired> _retired;
     std::deque<TextureCreateData> _queue;
     int64_t _sizeTextures = 0;
     int64_t _budget = 0;

@@ -31,6 +31,7 @@ public:
     GpuId createTexture(int w, int h, bool m) override { return inner.createTexture(w, h, m); }
     void uploadTexture(GpuId t, int l, int w, int h, const uint8_t* p) override { inner.uploadTexture(t, l, w, h, p); }
     void disposeTexture(GpuId t) override { inner.disposeTexture(t); }
+    size_t liveTextures() const override { return inner.liveTextures(); }
     GpuId createVertexBuffer() override { return inner.createVertexBuffer(); }
     void uploadVertexBuffer(GpuId b, const float* d, size_t n) override { inner.uploadVertexBuffer(b, d, n); }
     GpuId createIndexBuffer() override { return inner.createIndexBuffer(); }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "core/assets/TextureTestSupport.h"
 #include "core/assets/textureManager/util/AdvancedTexture.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Stage.h"
 #include "platform/texture/ConcreteTexture.h"
 
 using namespace core::assets::textureManager;
@@ -254,4 +257,123 @@ TEST(TextureManagerTest, GetTexturesListsEachAtlasInNameOrder) {
     EXPECT_EQ(list, (std::vector<std::shared_ptr<platform::texture::Texture>>{
                         one->getTexture("fx-1"), one->getTexture("fx-2"), one->getTexture("fx-3"),
                         two->getTexture("fx-0"), two->getTexture("fx-9")}));
+}
+
+// Whatever takes an entry out of the manager frees its GPU texture: the
+// context's live count comes back to where it was.
+TEST(TextureManagerGpu, EveryWayOutFreesTheGpuTextures) {
+    struct Case {
+        const char* name;
+        std::function<void(TextureScope&)> out;
+    };
+    const Case cases[] = {
+        {"removal with dispose",
+         [](TextureScope& s) {
+             s.textures->removeTexture("t", true);
+             s.textures->removeTextureAtlas("a.atf", true);
+         }},
+        {"eviction over the budget", [](TextureScope& s) { s.loop.advance(2000, 100); }},
+        {"clearing", [](TextureScope& s) { s.textures->clearAllTextuere(); }},
+        {"destroy", [](TextureScope& s) { s.textures->destroy(); }},
+        {"both names registered again, nobody using them",
+         [](TextureScope& s) {
+             s.textures->addTexture("t", util::AdvancedTexture::fromBitmapData(bitmap(8, 8), false, true), 1);
+             s.textures->addTextureAtlas(
+                 "a.atf", std::make_shared<platform::texture::TextureAtlas>(
+                              util::AdvancedTexture::fromBitmapData(bitmap(8, 8), false, true)), 1);
+             s.textures->removeTexture("t", true);
+             s.textures->removeTextureAtlas("a.atf", true);
+         }},
+    };
+    for (const Case& c : cases) {
+        Log log;
+        TextureScope s(1);
+        const size_t before = s.renderer->context().liveTextures();
+        s.textures->addTexture("t", util::AdvancedTexture::fromBitmapData(bitmap(512, 512), false, true), 1);
+        s.textures->addTextureAtlas(
+            "a.atf", std::make_shared<platform::texture::TextureAtlas>(
+                         util::AdvancedTexture::fromBitmapData(bitmap(256, 256), false, true)), 1);
+        ASSERT_EQ(s.renderer->context().liveTextures(), before + 2) << c.name;
+        c.out(s);
+        EXPECT_FALSE(s.textures->isTexture("t")) << c.name;
+        EXPECT_EQ(s.renderer->context().liveTextures(), before) << c.name;
+    }
+}
+
+// An atlas the loaders brought in is held while nobody has said they are done
+// with it, and goes by eviction like any other once its users released it.
+TEST(TextureManagerEviction, ALoadedAtlasIsEvictableOnceReleased) {
+    struct Case {
+        const char* name;
+        int fetches;
+        int releases;
+        bool evicted;
+    };
+    for (const Case& c : {Case{"never released", 0, 0, false}, Case{"fetched and released", 1, 1, true},
+                          Case{"released without a fetch", 0, 1, true}, Case{"fetched twice, released once", 2, 1, false}}) {
+        Log log;
+        TextureScope s(1);
+        s.request("level1.atf", true, nullptr, atfBytes(2048, 1024), log, 1, atlasXml("level1.atf", 16, 16, {"l1"}));
+        s.loop.advance(25);
+        ASSERT_TRUE(s.textures->isTextureAtlas("level1.atf")) << c.name;
+        for (int i = 0; i < c.fetches; ++i) s.textures->getTextureAtlas("level1.atf");
+        s.loop.advance(2000, 100);  // the eviction of its own registration finds it in use
+        ASSERT_TRUE(s.textures->isTextureAtlas("level1.atf")) << c.name;
+        for (int i = 0; i < c.releases; ++i) s.textures->removeTextureAtlas("level1.atf");
+        // The next level's atlas goes over the budget and brings an eviction.
+        s.request("level2.atf", true, nullptr, atfBytes(2048, 1024), log, 1, atlasXml("level2.atf", 16, 16, {"l2"}));
+        s.loop.advance(25);
+        s.loop.advance(2000, 100);
+        EXPECT_EQ(s.textures->isTextureAtlas("level1.atf"), !c.evicted) << c.name;
+        EXPECT_EQ(s.textures->getTextureInAtlas("l1") == nullptr, c.evicted) << c.name;
+        EXPECT_TRUE(s.textures->isTextureAtlas("level2.atf")) << c.name << ": not yet released";
+        EXPECT_EQ(s.textures->sizeTextures(), (c.evicted ? 1 : 2) * 2048 * 1024) << c.name;
+    }
+}
+
+// A name registered again while its old texture is in use: whoever drew the
+// old one keeps drawing it until they release it; then it is freed.
+TEST(TextureManagerRegistration, ANameRegisteredAgainKeepsTheOldTextureUntilItsUsersLetGo) {
+    for (bool atlas : {false, true}) {
+        SCOPED_TRACE(atlas ? "atlas" : "texture");
+        TextureScope s;
+        auto first = util::AdvancedTexture::fromBitmapData(bitmap(8, 8), false, true);
+        auto second = util::AdvancedTexture::fromBitmapData(bitmap(16, 16), false, true);
+        auto atlasOf = [](std::shared_ptr<platform::texture::Texture> t) {
+            auto a = std::make_shared<platform::texture::TextureAtlas>(t);
+            a->addRegion("r", {0, 0, 4, 4});
+            return a;
+        };
+        auto add = [&](std::shared_ptr<platform::texture::Texture> t) {
+            if (atlas)
+                s.textures->addTextureAtlas("n", atlasOf(t), 1);
+            else
+                s.textures->addTexture("n", t, 1);
+        };
+        auto fetch = [&]() -> std::shared_ptr<platform::texture::Texture> {
+            return atlas ? s.textures->getTextureAtlas("n")->getTexture("r") : s.textures->getTexture("n");
+        };
+        auto release = [&] { atlas ? s.textures->removeTextureAtlas("n") : s.textures->removeTexture("n"); };
+
+        add(first);
+        platform::scene::Stage stage(64, 64);
+        auto view = std::make_shared<platform::scene::Image>(fetch());
+        auto otherView = std::make_shared<platform::scene::Image>(fetch());
+        stage.addChild(view);
+        add(second);
+        EXPECT_FALSE(first->root()->isDisposed()) << "two users still draw it";
+        s.renderer->renderStage(stage);
+        EXPECT_EQ(s.renderer->frameStats().drawCalls, 1);
+        EXPECT_NE(view->texture()->root()->gpuId(), 0u);
+        EXPECT_EQ(fetch()->root(), second->root()) << "the name gives the new texture";
+        release();  // the new texture's user
+        EXPECT_EQ(s.textures->sizeTextures(), (8 * 8 + 16 * 16) * 6) << "both are alive";
+        release();
+        EXPECT_FALSE(first->root()->isDisposed()) << "one user is left";
+        release();
+        EXPECT_TRUE(first->root()->isDisposed()) << "its last user let go";
+        EXPECT_FALSE(second->root()->isDisposed());
+        EXPECT_EQ(s.textures->sizeTextures(), 16 * 16 * 6);
+        EXPECT_EQ(s.renderer->context().liveTextures(), 1u);
+    }
 }

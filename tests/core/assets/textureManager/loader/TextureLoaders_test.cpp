@@ -229,3 +229,36 @@ TEST_F(LoaderFixture, RestoreEdgeCasesOfNames) {
     EXPECT_EQ(s.loop.net.count("mem/green"), 3u);
 }
 
+
+// One path asked for as an atlas and as a single texture while neither is
+// made: each request gets what it asked for, in either order.
+TEST_F(LoaderFixture, AnAtlasAndATextureOfOneNameLoadingTogetherAreBothMade) {
+    for (bool atlasFirst : {true, false}) {
+        SCOPED_TRACE(atlasFirst ? "atlas first" : "texture first");
+        TextureScope t;
+        t.loop.net.serve("t/both.atf", str(atfBytes(64, 16)));
+        t.loop.net.serve("t/both.xml", atlasXml("t/both.atf", 16, 16, {"a", "b", "c", "d"}));
+        auto atlas = t.textures->createTextureAtlasFromUrl("t/both.atf", "t/both.xml");
+        auto single = t.textures->createTextureFromUrl("t/both.atf");
+        Counter na, ns;
+        na.watch(*atlas);
+        ns.watch(*single);
+        if (atlasFirst) {
+            atlas->load();
+            single->load();
+        } else {
+            single->load();
+            atlas->load();
+        }
+        for (int i = 0; i < 20; ++i) t.loop.advance(25);
+        EXPECT_EQ(na.complete, 1);
+        EXPECT_EQ(ns.complete, 1);
+        EXPECT_EQ(na.error + ns.error, 0);
+        ASSERT_TRUE(t.textures->isTextureAtlas("t/both.atf"));
+        ASSERT_TRUE(t.textures->isTexture("t/both.atf"));
+        EXPECT_NE(t.textures->getTextureInAtlas("c"), nullptr);
+        EXPECT_NE(t.textures->getTexture("t/both.atf"), nullptr);
+        EXPECT_EQ(t.textures->pendingUploads(), 0u);
+        EXPECT_FALSE(t.textures->isWaiting("t/both.atf"));
+    }
+}
