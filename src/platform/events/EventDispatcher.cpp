@@ -25,7 +25,7 @@ void EventDispatcher::addEventListener(std::string_view type, const ListenerKey&
         if (e->key == key) return;
     // Copy-on-write: a dispatch in progress holds its own snapshot of the list.
     EntryList next = it->second;
-    next.push_back(std::make_shared<Entry>(Entry{key, std::move(fn), true}));
+    next.push_back(std::make_shared<Entry>(Entry{key, std::move(fn), true, _nextSerial++}));
     it->second = std::move(next);
 }
 
@@ -93,13 +93,13 @@ size_t EventDispatcher::listenerCount(std::string_view type) const {
     return it == _listeners.end() ? 0 : it->second.size();
 }
 
-void EventDispatcher::invokeListeners(Event& event) {
+void EventDispatcher::invokeListeners(Event& event, uint64_t since) {
     auto it = _listeners.find(event.type());
     if (it == _listeners.end()) return;
     EntryList snapshot = it->second;  // listeners may add or remove during the calls
     event._currentTarget = this;
     for (const auto& e : snapshot) {
-        if (!e->alive) continue;
+        if (!e->alive || e->serial < since) continue;
         e->fn(event);  // the snapshot keeps the entry alive even if it is removed inside the call
         if (event.stopsImmediatePropagation()) break;
     }
@@ -128,6 +128,16 @@ void EventDispatcher::dispatchEventWith(std::string_view type, bool bubbles, dat
         ~Pooled() { Event::toPool(e); }
     } pooled{Event::fromPool(type, bubbles, std::move(data))};
     dispatchEvent(*pooled.e);
+}
+
+void EventDispatcher::dispatchEventWithSince(std::string_view type, uint64_t since, data::Value data) {
+    if (!hasEventListener(type)) return;
+    struct Pooled {
+        Event* e;
+        ~Pooled() { Event::toPool(e); }
+    } pooled{Event::fromPool(type, false, std::move(data))};
+    pooled.e->_target = this;
+    invokeListeners(*pooled.e, since);
 }
 
 }  // namespace platform::events

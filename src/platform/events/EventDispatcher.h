@@ -86,16 +86,24 @@ protected:
     // The next dispatcher up when an event bubbles (display objects: the parent).
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
     // Calls this object's own listeners; false when propagation was stopped.
-    void invokeListeners(Event& event);
+    // With `since`, only those added at or after that mark.
+    void invokeListeners(Event& event, uint64_t since = 0);
+    // A mark of "now" among the listeners: those added from here on are at or after it.
+    uint64_t listenerMark() const { return _nextSerial; }
+    // Dispatches a pooled event (not bubbling) to the listeners added at or
+    // after `since` only.
+    void dispatchEventWithSince(std::string_view type, uint64_t since, data::Value data = {});
 
 private:
     struct Entry {
         ListenerKey key;
         Listener fn;
         bool alive = true;
+        uint64_t serial = 0;
     };
     using EntryList = std::vector<std::shared_ptr<Entry>>;
     std::map<std::string, EntryList, std::less<>> _listeners;
+    uint64_t _nextSerial = 1;
 };
 
 }  // namespace platform::events

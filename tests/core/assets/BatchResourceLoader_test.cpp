@@ -177,3 +177,45 @@ TEST_F(BatchFixture, SecondCompletionOfAPathIsAProgrammingError) {
         EXPECT_STREQ(e.what(), "Loading bug wasn't fixedtwice");
     }
 }
+
+// A file that has answered is read again by a second reader while a batch
+// that holds it still runs: the answer goes to that reader only, so the batch
+// counts the file once and the reader's load() does not throw.
+TEST_F(BatchFixture, ASecondReaderOfACompletedFileInARunningBatchIsAnsweredAlone) {
+    auto image = std::make_shared<platform::io::RgbaImage>();
+    image->width = image->height = 2;
+    image->pixels.assign(16, 0xFF);
+    loop.net.serve("data/level.xml", "<levels/>");
+    loop.net.serveImage("data/mask.png", image);
+    for (const char* path : {"data/level.xml", "data/mask.png"}) {
+        SCOPED_TRACE(path);
+        auto file = files.createFileFromFileInfo(files.createFileInfo(path));
+        auto slow = manager.createResource("Manual", std::string("slow-") + path);
+        auto b = batch();
+        b->add(file);
+        b->add(slow);
+        Counter n, early;
+        n.watch(*b);
+        early.watch(*file);  // a reader that heard the first answer and stays
+        b->load();
+        loop.drain();
+        ASSERT_TRUE(file->isLoaded());
+        EXPECT_DOUBLE_EQ(b->progress(), 0.5);
+        EXPECT_EQ(early.complete, 1);
+
+        Counter second;
+        second.watch(*file);
+        EXPECT_NO_THROW({
+            file->load();
+            loop.drain();
+        });
+        EXPECT_EQ(second.complete, 1) << "the reader that asked hears";
+        EXPECT_EQ(early.complete, 1) << "nobody else hears it again";
+        EXPECT_DOUBLE_EQ(b->progress(), 0.5) << "counted once";
+        EXPECT_EQ(n.complete, 0);
+
+        loaderOf(slow).finish(true);
+        EXPECT_EQ(n.complete, 1);
+        EXPECT_DOUBLE_EQ(b->progress(), 1);
+    }
+}

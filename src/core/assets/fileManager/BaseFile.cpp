@@ -19,14 +19,18 @@ double BaseFile::progress() const {
 
 void BaseFile::dispatchComplete() {
     auto keep = shared_from_this();
-    dispatchEventWith(AssetEvent::COMPLETE);
+    const uint64_t since = _answeredUpTo;
+    _answeredUpTo = listenerMark();
+    dispatchEventWithSince(AssetEvent::COMPLETE, since);
 }
 
 void BaseFile::dispatchError(const std::string& text) {
     auto keep = shared_from_this();
     platform::data::Value data;
     data[AssetEvent::TEXT] = text;
-    dispatchEventWith(AssetEvent::ERROR, false, std::move(data));
+    const uint64_t since = _answeredUpTo;
+    _answeredUpTo = listenerMark();
+    dispatchEventWithSince(AssetEvent::ERROR, since, std::move(data));
 }
 
 }  // namespace core::assets::fileManager

@@ -40,6 +40,11 @@ protected:
     // Counts a failed attempt; true while another attempt is allowed.
     bool countFailure() { return ++_errorCount < MAX_ERROR_LOADED; }
     void setFailed() { _failed = true; }
+    // A file's answers. Each listener hears at most one: an answer after the
+    // first (a loaded file read again, a failed one asked again) goes only to
+    // the listeners added since the one before, that is, to the readers that
+    // asked for it. A batch or list that already counted the file hears
+    // nothing more.
     void dispatchComplete();
     void dispatchError(const std::string& text);
 
@@ -50,6 +55,7 @@ private:
     uint64_t _bytesLoaded = 0;
     uint64_t _bytesTotal = 0;
     int _errorCount = 0;
+    uint64_t _answeredUpTo = 0;  // listeners before this mark have heard an answer
 };
 
 }  // namespace core::assets::fileManager
