@@ -10,6 +10,15 @@ namespace testsupport {
 
 using zintaro::gameplay::board::events::GameEvent;
 
+bool hasMove(zintaro::gameplay::board::Board& board) {
+    const auto found = board.matchRecognizer().groupFinder().getAllMatchableTileGroups(&board.grid());
+    if (found.largestGroupSize >= 2) return true;
+    for (const auto& t : board.grid().tiles()) {
+        if (t->isPowerup() && t->properties().isMatchable() && !t->properties().isCaged) return true;
+    }
+    return false;
+}
+
 PlayRig::PlayRig(const std::string& level) {
     zintaro::game::settings::DataAccessor::instance().scoreAggregator().reset();
     file = zintaro::game::settings::levels::LevelFile::parse("<d><L>" + level + "</L></d>", "rig.xml");

@@ -13,6 +13,9 @@
 
 namespace testsupport {
 
+// The player has a move: a group of two, or a free powerup tile, which fires alone.
+bool hasMove(zintaro::gameplay::board::Board& board);
+
 // One level on a real board over the real frame services, with a scripted
 // rule stream, recording sound/effects/tutorial doubles and a log of the
 // board's own and the bus's level events, each as its type text.

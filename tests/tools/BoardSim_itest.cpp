@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/data/Value.h"
+#include "support/TempDir.h"
 #include "support/ToolRun.h"
 
 using platform::data::Value;
@@ -101,4 +104,56 @@ TEST(BoardSimTool, AutoplayAndTapsGiveMovesEventsAndAFinalRecord) {
     EXPECT_NE(boardsim("--levels " + levels + " --level 2 --tap 1").status, 0);
     EXPECT_NE(boardsim("--levels " + levels + " --level 2 --autoplay --strategy best").status, 0);
     EXPECT_EQ(boardsim("--levels /nonexistent.xml --level 0 --autoplay").status, 1);
+}
+
+// A play run reports the reason of a level that has ended, whoever ended it: the construction's
+// give-up (heard because the run listens from before the level is built), the last move, the goal.
+// Autoplay plays a level with a move limit to its end; only a level without one stops at the cap.
+TEST(BoardSimTool, PlayRunsReportTheEndReasonWhoeverEndedTheLevel) {
+    testsupport::TempDir dir;
+    const std::string oneMove = dir.write("one-move.xml", "<d><L><Level><_nMovesAllowed>1</_nMovesAllowed><_gLayout>\n"
+                                                          "0011\n1100\n</_gLayout><Color_0><_nWeight>1</_nWeight></Color_0>"
+                                                          "<Color_1><_nWeight>1</_nWeight></Color_1>"
+                                                          "<GoalCriteria><_nScore>100000</_nScore></GoalCriteria></Level></L></d>")
+                                    .string();
+    const std::string obstacles = fixture("obstacles.xml");
+    struct Row {
+        const char* name;
+        std::string args;
+        std::vector<std::string> reasons;  // any of them
+        bool builtWithoutAMove;
+    };
+    const std::vector<Row> rows{
+        {"no move once built, autoplay", "--levels " + obstacles + " --level 0 --autoplay", {"GAMEOVER_REASON_NO_MATCHABLE_TILES"}, true},
+        {"no move once built, a tap", "--levels " + obstacles + " --level 0 --tap 1,1", {"GAMEOVER_REASON_NO_MATCHABLE_TILES"}, true},
+        {"the tap that uses the last move", "--levels " + oneMove + " --level 0 --tap 0,0", {"GAMEOVER_REASON_MOVES_EMPTY"}, false},
+        {"a move limit played out by autoplay", "--levels " + obstacles + " --level 6 --seed 4 --autoplay",
+         {"GAMEOVER_REASON_WIN", "GAMEOVER_REASON_MOVES_EMPTY", "GAMEOVER_REASON_NO_MATCHABLE_TILES"}, false},
+        {"no move limit and no goal", "--levels " + obstacles + " --level 7 --autoplay", {"STOPPED_AT_AUTOPLAY_MOVE_CAP"}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ToolRun json = boardsim(row.args + " --json");
+        ASSERT_EQ(json.status, 0) << json.err;
+        std::string err;
+        Value doc = Value::parse(json.out, &err);
+        ASSERT_TRUE(err.empty()) << err;
+        const std::string reason = doc["final"]["reason"].asString();
+        EXPECT_NE(std::find(row.reasons.begin(), row.reasons.end(), reason), row.reasons.end()) << reason;
+        bool gaveUpAtTickZero = false;
+        int reshuffles = 0;
+        for (const Value& e : doc["events"].asList()) {
+            if (e["type"].str() == "NO_POSSIBLE_MOVES" && e["tick"].asInt() == 0) gaveUpAtTickZero = true;
+            if (e["type"].str() == "RESHUFFLE_STARTED" && e["tick"].asInt() == 0) ++reshuffles;
+        }
+        EXPECT_EQ(gaveUpAtTickZero, row.builtWithoutAMove);
+        if (row.builtWithoutAMove) {
+            EXPECT_EQ(reshuffles, 11);
+            EXPECT_EQ(doc["final"]["movesUsed"].asInt(), 0);
+        }
+        if (reason == "STOPPED_AT_AUTOPLAY_MOVE_CAP") EXPECT_EQ(doc["moves"].size(), 300u);
+        const ToolRun text = boardsim(row.args);
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find("end reason: " + reason + "\n"), std::string::npos) << text.out;
+    }
 }

@@ -9,15 +9,18 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/BoardRig.h"
 #include "zintaro-boardsim/BoardSim.h"
 #include "zintaro-boardsim/Player.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/levels/LevelFile.h"
 #include "zintaro/gameplay/board/score/ScoreAggregator.h"
+#include "zintaro/gameplay/board/grid/IceEnviroment.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/utils/GameRandom.h"
 
@@ -36,6 +39,7 @@ std::vector<LevelRef> allLevels() {
     std::vector<LevelRef> out;
     const std::vector<std::string> files{std::string(ZINTARO_TESTS_DIR) + "/zintaro/fixtures/construction.xml",
                                          std::string(ZINTARO_TESTS_DIR) + "/zintaro/fixtures/groups.xml",
+                                         std::string(ZINTARO_TESTS_DIR) + "/zintaro/fixtures/obstacles.xml",
                                          std::string(ZINTARO_PACKAGE_DIR) + "/assets/config/levels.xml"};
     for (const auto& f : files) {
         auto r = zintaro::game::settings::levels::LevelFile::load(f);
@@ -94,6 +98,29 @@ std::string playOne(const LevelRef& level, int seed) {
                     }
                     break;
                 }
+            }
+        }
+        // A board at rest with moves left offers a move (a group of two, or a free powerup
+        // tile), or the level has ended; no moves left ends the level.
+        if (fault.empty() && !board.isGameCompleted()) {
+            auto& moves = board.movesCounter();
+            if (moves.isMovesCounterActive() && moves.movesLeft() <= 0) fault = "no moves left, and the level goes on";
+            else if (!testsupport::hasMove(board)) fault = "at rest with moves left, no move and no end";
+        }
+        // The ice spreaders are exactly the seeds and the iced tiles' cells, each once.
+        if (fault.empty()) {
+            std::multiset<std::pair<int, int>> listed;
+            for (auto* cell : board.iceController().infectiousIceGridSpaces()) listed.insert({cell->col(), cell->row()});
+            std::multiset<std::pair<int, int>> iced;
+            for (const auto& column : cells) {
+                for (const auto& cell : column) {
+                    if (dynamic_cast<zintaro::gameplay::board::grid::IceEnviroment*>(cell->enviroment()) ||
+                        (cell->tile && cell->tile->properties().isIced)) iced.insert({cell->col(), cell->row()});
+                }
+            }
+            if (listed != iced) {
+                fault = "ice spreaders (" + std::to_string(listed.size()) + ") do not match the iced cells and seeds (" +
+                        std::to_string(iced.size()) + ")";
             }
         }
         const double score = zintaro::game::settings::DataAccessor::instance().scoreAggregator().score();

@@ -16,20 +16,11 @@
 
 using namespace zintaro::gameplay::board;
 using moves::LevelCompleteReasons;
+using testsupport::hasMove;
 using testsupport::PlayRig;
 
 namespace {
 const std::string TEN_MOVES = "<_nMovesAllowed>10</_nMovesAllowed>";
-
-// A move is left: a group of two, or a free powerup tile, which fires alone.
-bool hasMove(Board& b) {
-    const auto found = b.matchRecognizer().groupFinder().getAllMatchableTileGroups(&b.grid());
-    if (found.largestGroupSize >= 2) return true;
-    for (const auto& t : b.grid().tiles()) {
-        if (t->isPowerup() && t->properties().isMatchable() && !t->properties().isCaged) return true;
-    }
-    return false;
-}
 
 tiles::BlackHoleTile* holeOf(Board& b) {
     for (const auto& t : b.grid().tiles()) {
