@@ -51,6 +51,7 @@ Player::Player(BoardSim& sim, bool trace, unsigned long long seed) : _sim(sim), 
     b.addEventListener(GameEvent::NO_POSSIBLE_MOVES, key, [this](platform::events::Event& e) {
         _noMovesPending = true;
         record(e.type(), {});
+        _tickNotes.push_back("no possible moves");
     });
     b.addEventListener(GameEvent::RESHUFFLE_STARTED, key, [this](platform::events::Event& e) {
         record(e.type(), {});
