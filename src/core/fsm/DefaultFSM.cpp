@@ -50,6 +50,10 @@ IState* DefaultFSM::goToState(std::string_view name) {
     // A listener or an exit may dispose the machine: the change stops there.
     announce(FSMEvent::BEFORE_STATE_CHANGE, left.get(), target.get());
     if (_disposed) return _currentState.get();
+    // A listener may have changed the state meanwhile (a change runs whole
+    // inside the dispatch that asks for it): the state left is the one the
+    // machine is in now.
+    left = _currentState;
     if (left) left->exit();
     if (_disposed) return _currentState.get();
     _currentState = target;

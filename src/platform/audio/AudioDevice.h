@@ -23,9 +23,12 @@ public:
     std::shared_ptr<ISound> soundFromPcm(std::shared_ptr<const PcmBuffer> pcm);
 
     // Starts a playback of `pcm` at `startMs` for `passes` passes; null when no
-    // channel is free.
+    // channel is free. Effects never take the channels kept for music
+    // (RESERVED_FOR_MUSIC); music takes one of those first, then any.
     virtual std::shared_ptr<ISoundChannel> play(const std::shared_ptr<const PcmBuffer>& pcm, double startMs,
-                                                int passes, const SoundTransform& transform) = 0;
+                                                int passes, const SoundTransform& transform,
+                                                PlaybackClass kind = PlaybackClass::EFFECT) = 0;
+    static constexpr int RESERVED_FOR_MUSIC = 1;
     virtual size_t activeChannels() const = 0;
 
     // The output for a run: the headless one with --headless (or when no audio

@@ -40,16 +40,23 @@ size_t HeadlessAudio::activeChannels() const {
 }
 
 std::shared_ptr<ISoundChannel> HeadlessAudio::play(const std::shared_ptr<const PcmBuffer>& pcm, double startMs,
-                                                   int passes, const SoundTransform& transform) {
+                                                   int passes, const SoundTransform& transform, PlaybackClass kind) {
     if (!pcm) return nullptr;
     std::erase_if(_live, [](const std::weak_ptr<HeadlessChannel>& w) {
         auto c = w.lock();
         return !c || !c->_playing;
     });
+    // As the mixer does: effects leave the channels kept for music alone.
+    size_t effects = 0;
+    for (auto& w : _live)
+        if (auto c = w.lock(); c && c->_kind == PlaybackClass::EFFECT) ++effects;
+    const size_t reserved = std::min(_maxChannels, size_t(RESERVED_FOR_MUSIC));
     if (_live.size() >= _maxChannels) return nullptr;
+    if (kind == PlaybackClass::EFFECT && effects >= _maxChannels - reserved) return nullptr;
     const double length = pcm->lengthMs();
     const double start = std::clamp(startMs > 0 ? startMs : 0.0, 0.0, length);
     auto channel = std::make_shared<HeadlessChannel>(this, length, start, std::max(1, passes), transform);
+    channel->_kind = kind;
     _live.push_back(channel);
     return channel;
 }

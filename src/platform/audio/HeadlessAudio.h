@@ -23,8 +23,11 @@ public:
     HeadlessAudio& operator=(const HeadlessAudio&) = delete;
 
     std::shared_ptr<ISoundChannel> play(const std::shared_ptr<const PcmBuffer>& pcm, double startMs, int passes,
-                                        const SoundTransform& transform) override;
+                                        const SoundTransform& transform,
+                                        PlaybackClass kind = PlaybackClass::EFFECT) override;
     size_t activeChannels() const override;
+    // Channels in all, RESERVED_FOR_MUSIC of them kept for music (as many as
+    // there are when fewer).
     void setMaxChannels(size_t n) { _maxChannels = n; }
 
     // Ends the playbacks whose time is up (the main loop calls it every turn).
@@ -38,7 +41,7 @@ private:
     friend class HeadlessChannel;
     const runtime::IClock* _clock;
     size_t _maxChannels;
-    std::vector<std::weak_ptr<HeadlessChannel>> _live;
+    std::vector<std::weak_ptr<HeadlessChannel>> _live;  // effects and music alike
     runtime::LoopQueue* _queue = nullptr;
     runtime::LoopQueue::Token _poller = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/audio/ISoundChannel.h"
+#include "platform/audio/ISound.h"
 
 namespace platform::audio {
 
@@ -35,6 +35,7 @@ private:
     int64_t _startedAt;
     bool _playing = true;
     double _endPosition = 0;
+    PlaybackClass _kind = PlaybackClass::EFFECT;
 };
 
 }  // namespace platform::audio

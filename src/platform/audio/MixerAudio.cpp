@@ -68,12 +68,13 @@ void MixerAudio::apply(int channel, const SoundTransform& transform) {
 }
 
 std::shared_ptr<ISoundChannel> MixerAudio::play(const std::shared_ptr<const PcmBuffer>& pcm, double startMs,
-                                                int passes, const SoundTransform& transform) {
+                                                int passes, const SoundTransform& transform, PlaybackClass kind) {
     if (!pcm || !isOpen()) return nullptr;
     // Only this thread starts playbacks, so a channel found idle stays idle
     // until it is played here; its loudness is set before the first sample.
+    // Channels 0 .. RESERVED_FOR_MUSIC - 1 are kept for music.
     int free = -1;
-    for (int i = 0; i < MixerSession::CHANNELS && free < 0; ++i)
+    for (int i = kind == PlaybackClass::MUSIC ? 0 : RESERVED_FOR_MUSIC; i < MixerSession::CHANNELS && free < 0; ++i)
         if (!Mix_Playing(i)) free = i;
     if (free < 0) return nullptr;
     auto channel = std::make_shared<MixerChannel>(this, pcm, startMs, std::max(1, passes), transform, now());

@@ -33,7 +33,8 @@ public:
     bool isOpen() const;
 
     std::shared_ptr<ISoundChannel> play(const std::shared_ptr<const PcmBuffer>& pcm, double startMs, int passes,
-                                        const SoundTransform& transform) override;
+                                        const SoundTransform& transform,
+                                        PlaybackClass kind = PlaybackClass::EFFECT) override;
     size_t activeChannels() const override { return _live.size(); }
 
     // Announces the ends reported since the last call.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/PcmBuffer.h"
 #include "platform/log/Log.h"
 
@@ -28,6 +29,8 @@ bool MixerSession::open(const std::string& driver, std::string* error) {
         return false;
     }
     Mix_AllocateChannels(CHANNELS);
+    // Kept for music: no effect is ever played on them (AudioDevice::play).
+    Mix_ReserveChannels(AudioDevice::RESERVED_FOR_MUSIC);
     g_open = true;
     const char* name = SDL_GetCurrentAudioDriver();
     g_driver = name ? name : "";

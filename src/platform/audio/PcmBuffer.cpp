@@ -65,6 +65,12 @@ std::shared_ptr<PcmBuffer> PcmBuffer::convert(std::string_view data, size_t fram
     constexpr size_t PIECE = size_t(1) << 20;
     for (size_t at = 0; ok && at < inBytes; at += PIECE)
         ok = SDL_AudioStreamPut(stream, data.data() + at, int(std::min(PIECE, inBytes - at))) == 0;
+    // The resampler holds back its last block even through a flush (12 to 46
+    // ms, by rate), so silence follows the samples to push them all out, and
+    // the output is cut back to the length of the input.
+    const size_t padFrames = size_t(rate) / 5 + 1024;
+    const std::vector<uint8_t> silence(padFrames * channels * sampleBytes, 0);
+    if (ok) ok = SDL_AudioStreamPut(stream, silence.data(), int(silence.size())) == 0;
     if (ok) ok = SDL_AudioStreamFlush(stream) == 0;
     std::vector<uint8_t> out;
     while (ok) {
@@ -79,6 +85,8 @@ std::shared_ptr<PcmBuffer> PcmBuffer::convert(std::string_view data, size_t fram
     }
     SDL_FreeAudioStream(stream);
     if (!ok) return fail("sample conversion failed");
+    const size_t outFrames = size_t(std::llround(double(frames) * RATE / rate));
+    if (out.size() > outFrames * FRAME_BYTES) out.resize(outFrames * FRAME_BYTES);
     if (out.size() < FRAME_BYTES) return fail("no samples");
     return std::make_shared<PcmBuffer>(std::move(out));
 }

@@ -73,6 +73,7 @@ public:
         setInitialState(a);
     }
     std::shared_ptr<TracedState> a, b, c;
+    using BaseFSMConfiguration::addTransition;
 };
 
 struct Rig {
@@ -343,4 +344,51 @@ TEST(DefaultFSMFactory, MakesChangeEventsOnlyForItsPools) {
     EXPECT_EQ(std::static_pointer_cast<FSMEvent>(after)->type(), "fsm.afterStateChange");
     EXPECT_EQ(rig.factory.createObject(DefaultFSMFactory::EVENT_OBJECT_TYPE, "other"), nullptr);
     EXPECT_EQ(rig.factory.createObject("other", FSMEvent::AFTER_STATE_CHANGE), nullptr);
+}
+
+// A listener of the before-change event asks for a change of its own: that
+// change runs whole inside the dispatch, and the outer change then leaves the
+// state the machine is in by then and names it in its after-change event.
+TEST(DefaultFSM, AChangeAskedForInsideABeforeChangeListener) {
+    struct Case {
+        const char* inner;
+        Trace expected;
+    };
+    const Case cases[] = {
+        {"C",
+         {"before A->B current A", "before A->C current A", "exit A", "after A->C current C", "enter C", "exit C",
+          "after C->B current B", "enter B"}},
+        {"B",
+         {"before A->B current A", "before A->B current A", "exit A", "after A->B current B", "enter B", "exit B",
+          "after B->B current B", "enter B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inner);
+        Rig rig;
+        Trace trace;
+        Abc conf(&trace);
+        conf.addTransition(conf.a, conf.c);
+        conf.addTransition(conf.c, conf.b);
+        auto fsm = rig.factory.createFSM("m", conf);
+        bool asked = false;
+        rig.bus.addEventListener(FSMEvent::BEFORE_STATE_CHANGE, [&](Event& e) {
+            auto& ev = static_cast<FSMEvent&>(e);
+            trace.push_back("before " + ev.fromState->name() + "->" + ev.toState->name() + " current " +
+                            fsm->getCurrentState()->name());
+            if (!asked) {
+                asked = true;
+                fsm->goToState(c.inner);
+            }
+        });
+        rig.bus.addEventListener(FSMEvent::AFTER_STATE_CHANGE, [&](Event& e) {
+            auto& ev = static_cast<FSMEvent&>(e);
+            trace.push_back("after " + ev.fromState->name() + "->" + ev.toState->name() + " current " +
+                            fsm->getCurrentState()->name());
+        });
+        trace.clear();
+        IState* result = fsm->goToState("B");
+        EXPECT_EQ(trace, c.expected);
+        EXPECT_EQ(result, conf.b.get());
+        EXPECT_EQ(fsm->getCurrentState(), conf.b.get());
+    }
 }

@@ -183,3 +183,29 @@ TEST_F(LocaleFixture, AFailedOrBrokenDefaultTableStopsWithAClearError) {
             << broken;
     }
 }
+
+// Empty entries in the supported-locales list (a trailing comma, two commas
+// together) are skipped; the entries around them load as usual.
+TEST_F(LocaleFixture, EmptyEntriesInTheLocaleListAreSkipped) {
+    struct Case {
+        const char* list;
+        std::vector<std::string> germanCountries;
+    };
+    for (const Case& c : {Case{"en-US,", {}}, Case{"en-US,,de-DE", {"DE"}}, Case{",de-DE", {"DE"}}, Case{",", {}},
+                          Case{"en-US, ,de-AT,", {"AT"}}}) {
+        SCOPED_TRACE(c.list);
+        serve("en-US", table({{"a", "A"}}));
+        serve("de-DE", table({{"a", "A de"}}));
+        serve("de-AT", table({{"a", "A at"}}));
+        completes = 0;
+        LocalizationManager* m = nullptr;
+        ASSERT_NO_THROW(m = &make(c.list));
+        auto supported = m->supportedLocales();
+        EXPECT_EQ(supported.count("de") ? supported.at("de") : std::vector<std::string>{}, c.germanCountries);
+        EXPECT_EQ(supported.at("en"), (std::vector<std::string>{"US"}));
+        EXPECT_EQ(supported.count(""), 0u) << "no empty language";
+        load();
+        EXPECT_EQ(completes, 1);
+        EXPECT_TRUE(m->initialized());
+    }
+}

@@ -17,9 +17,9 @@ class UnknownLength : public platform::audio::ISound {
 public:
     explicit UnknownLength(std::shared_ptr<platform::audio::ISound> inner) : _inner(std::move(inner)) {}
     double length() const override { return 0; }
-    std::shared_ptr<platform::audio::ISoundChannel> play(double start, int passes,
-                                                         platform::audio::SoundTransform t) override {
-        return _inner->play(start, passes, t);
+    std::shared_ptr<platform::audio::ISoundChannel> play(double start, int passes, platform::audio::SoundTransform t,
+                                                         platform::audio::PlaybackClass kind) override {
+        return _inner->play(start, passes, t, kind);
     }
 
 private:
@@ -288,4 +288,42 @@ TEST_F(ClipFixture, ACompletionMayPlayItsOwnClipAgainEndlessly) {
     EXPECT_FALSE(again->ended());
     EXPECT_EQ(c->numChannels(), 1u);
     c->stop(true);
+}
+
+// Callers keep no channel: a stop with a fade-out still fades, and the
+// playback ends when the fade is over.
+TEST_F(ClipFixture, AFadingStopRunsToItsEndWhenNobodyKeepsTheChannel) {
+    struct Case {
+        const char* name;
+        int type;
+        double fadeOut;
+        bool stopAtOnce;
+    };
+    for (const Case& c : {Case{"music", 1, 1, false}, Case{"endless effect", 0, 1, false},
+                          Case{"music without a fade-out", 1, 0, true}}) {
+        auto clipped = clip(500, [&](SoundClipParams& p) {
+            p.type = c.type;
+            p.loops = 0;  // an effect with loops 0 plays endlessly
+            p.fadeOut = c.fadeOut;
+        });
+        std::weak_ptr<core::sounds::soundManager::ISoundClipChannel> seen = play(clipped);
+        rig.advance(700);
+        ASSERT_EQ(rig.audio.activeChannels(), 1u) << c.name;
+        clipped->stop();
+        if (c.stopAtOnce) {
+            EXPECT_EQ(rig.audio.activeChannels(), 0u) << c.name;
+            EXPECT_TRUE(seen.expired()) << c.name;
+            continue;
+        }
+        rig.advance(500);
+        auto ch = seen.lock();
+        ASSERT_NE(ch, nullptr) << c.name << ": the fade keeps it";
+        EXPECT_NEAR(ch->loudness(), 0.5, 0.05) << c.name;
+        EXPECT_EQ(rig.audio.activeChannels(), 1u) << c.name;
+        ch.reset();
+        rig.advance(550);
+        EXPECT_EQ(rig.audio.activeChannels(), 0u) << c.name;
+        EXPECT_TRUE(seen.expired()) << c.name << ": gone once it ended";
+        EXPECT_EQ(completes, 0) << c.name;
+    }
 }

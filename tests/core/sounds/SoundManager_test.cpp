@@ -3,6 +3,7 @@
 #include "core/sounds/SoundManagerEvent.h"
 #include "core/sounds/SoundTestSupport.h"
 #include "core/sounds/soundManager/SoundClipEvent.h"
+#include "platform/audio/PcmSound.h"
 #include "platform/log/Log.h"
 
 using core::sounds::SoundManagerEvent;
@@ -307,4 +308,102 @@ TEST(SoundManagerAlone, WithoutAFileManagerItStillAnnouncesAndLogs) {
     EXPECT_EQ(initialized, 1);
     EXPECT_TRUE(log.contains("no file manager"));
     EXPECT_EQ(manager.playSound("a"), nullptr);
+}
+
+// A WAV file at another rate is converted whole: a marker in its last 10 ms
+// reaches the output, and the sound is as long as the file.
+TEST_F(ManagerFixture, WavFilesAtOtherRatesKeepTheirLastSamples) {
+    std::string list;
+    const int rates[] = {11025, 22050, 48000};
+    for (int rate : rates) {
+        sound_test::WavLayout w;
+        w.channels = 1;
+        w.rate = rate;
+        const int frames = rate / 2 + 37;  // a little over half a second
+        w.dataBytes = uint32_t(frames * 2);
+        w.sample = 0;
+        std::string bytes = sound_test::makeWav(w);
+        const size_t data = bytes.size() - w.dataBytes;
+        for (int f = frames - rate / 200; f < frames; ++f) {  // the last 5 ms: the marker
+            bytes[data + size_t(f) * 2] = char(0x20);
+            bytes[data + size_t(f) * 2 + 1] = char(0x4e);  // 20000
+        }
+        const std::string path = "s/r" + std::to_string(rate) + ".wav";
+        rig.serve(path, bytes);
+        list += "<sound id=\"r" + std::to_string(rate) + "\" path=\"" + path + "\" preload=\"1\"/>";
+    }
+    start(list);
+    for (int rate : rates) {
+        SCOPED_TRACE(rate);
+        auto c = clip("r" + std::to_string(rate));
+        ASSERT_NE(c, nullptr);
+        auto pcm = std::dynamic_pointer_cast<platform::audio::PcmSound>(c->sound());
+        ASSERT_NE(pcm, nullptr);
+        const auto& buffer = *pcm->pcm();
+        const double expected = double(rate / 2 + 37) * platform::audio::PcmBuffer::RATE / rate;
+        EXPECT_NEAR(double(buffer.frames()), expected, 2) << "as long as the file";
+        const auto* samples = reinterpret_cast<const int16_t*>(buffer.data());
+        long lastLoud = -1;
+        for (size_t i = 0; i < buffer.frames() * 2; ++i)
+            if (samples[i] > 10000) lastLoud = long(i / 2);
+        EXPECT_GE(lastLoud, long(expected) - 441) << "the marker in the last 10 ms is there";
+    }
+}
+
+// 32-bit samples are floats only when the file says so; 32-bit integers, as
+// 8- and 24-bit files, are refused with a line naming the file.
+TEST_F(ManagerFixture, WavSampleFormsThatArePlayedAndRefused) {
+    struct Case {
+        const char* id;
+        int bits;
+        int format;     // 1 integer, 3 float, 0xFFFE extensible
+        int subFormat;  // that of an extensible file
+        bool played;
+    };
+    const Case cases[] = {{"int16", 16, 1, 0, true},         {"float32", 32, 3, 0, true},
+                          {"extfloat32", 32, 0xFFFE, 3, true}, {"int32", 32, 1, 0, false},
+                          {"extint32", 32, 0xFFFE, 1, false}, {"int24", 24, 1, 0, false},
+                          {"int8", 8, 1, 0, false}};
+    std::string list;
+    for (const Case& c : cases) {
+        sound_test::WavLayout w{2, 44100, c.bits, c.format, uint32_t(4410 * 2 * c.bits / 8)};
+        if (c.subFormat) {
+            w.fmtSize = 40;
+            w.subFormat = c.subFormat;
+        }
+        rig.serve(std::string("s/") + c.id + ".wav", sound_test::makeWav(w));
+        list += std::string("<sound id=\"") + c.id + "\" path=\"s/" + c.id + ".wav\" preload=\"1\"/>";
+    }
+    platform::log::Capture log;
+    start(list);
+    for (const Case& c : cases) {
+        EXPECT_EQ(clip(c.id) != nullptr, c.played) << c.id;
+        EXPECT_EQ(log.contains(std::string("s/") + c.id + ".wav"), !c.played) << c.id;
+        if (c.played) {
+            EXPECT_NEAR(clip(c.id)->length(), 100, 1) << c.id;
+        }
+    }
+}
+
+// Effects never take the channel kept for music: with every other channel
+// busy, the music still starts, and a further effect gets none.
+TEST_F(ManagerFixture, EffectsLeaveAChannelForTheMusic) {
+    rig.serve("s/fx.wav", sound_test::wavOfMs(1000));
+    rig.serve("s/music.wav", sound_test::wavOfMs(300));
+    start(R"(<sound id="fx" path="s/fx.wav" preload="1" maxPlaybacks="40"/>
+             <sound id="music" path="s/music.wav" preload="1" type="1"/>)");
+    rig.audio.setMaxChannels(8);
+    int effects = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto ch = rig.manager->playSound("fx");
+        effects += ch && !ch->ended();
+    }
+    EXPECT_EQ(effects, 7) << "one of eight is kept";
+    auto music = rig.manager->playSound("music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->ended());
+    rig.advance(650);  // two passes later, the effects still running
+    EXPECT_FALSE(music->ended());
+    EXPECT_NE(music->channel(), nullptr);
+    EXPECT_EQ(rig.audio.activeChannels(), 8u);
 }

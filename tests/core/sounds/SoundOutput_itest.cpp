@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <SDL_mixer.h>
+
 #include "core/app/ApplicationContext.h"
 #include "core/assets/AssetsModule.h"
 #include "core/assets/fileManager/UrlLoading.h"
@@ -15,6 +17,7 @@
 #include "core/sounds/SoundModule.h"
 #include "core/sounds/SoundTestSupport.h"
 #include "platform/audio/MixerAudio.h"
+#include "platform/audio/MixerChannel.h"
 #include "platform/audio/MixerSession.h"
 #include "support/TempDir.h"
 
@@ -194,4 +197,31 @@ TEST(ShippedList, LoadsOnTheHeadlessOutputWithItsCountsAndVolumes) {
              {"ButtonClick", 1}, {"TileBounce_2", 0.5}, {"magicGem", 0.5}, {"PowerupPartyBombExplosion1", 0.7},
              {"PowerupWindup", 0.2}, {"BackgroundMusic", 1}})
         EXPECT_DOUBLE_EQ(rig.manager->getSound(id)->volume(), volume) << id;
+}
+
+// The music's pass ends on the mixer's thread; before the main loop hears of
+// it, a burst of effects takes every channel it can. The next pass still gets
+// the channel kept for music, and the music plays on.
+TEST_F(DiskOutput, ABurstOfEffectsAtTheEndOfAMusicPassLeavesTheMusicItsChannel) {
+    auto music = std::dynamic_pointer_cast<SoundClip>(manager->getSound("BackgroundMusic"));
+    ASSERT_NE(music, nullptr);
+    int passes = 0;
+    auto ch = manager->play("BackgroundMusic", 0, 1, -2, music->length() - 150, {}, [&] { ++passes; });
+    ASSERT_NE(ch, nullptr);
+    auto playing = std::dynamic_pointer_cast<platform::audio::MixerChannel>(ch->channel());
+    ASSERT_NE(playing, nullptr);
+    // The loop does not turn here, so the end is not yet delivered.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (Mix_Playing(playing->channel()) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(Mix_Playing(playing->channel())) << "the pass ended on the mixer";
+    int effects = 0;
+    for (int i = 0; i < 40; ++i) {
+        auto fx = manager->playSound(i % 2 ? "ButtonClick" : "TileBounce_2");
+        effects += fx && !fx->ended();
+    }
+    EXPECT_EQ(effects, platform::audio::MixerSession::CHANNELS - platform::audio::AudioDevice::RESERVED_FOR_MUSIC);
+    ASSERT_TRUE(rig->runUntil([&] { return passes >= 1; }));
+    EXPECT_FALSE(ch->ended()) << "the music plays on";
+    EXPECT_NE(ch->channel(), nullptr);
 }

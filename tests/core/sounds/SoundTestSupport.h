@@ -2,6 +2,7 @@
 // A sound manager on the headless output, a manual clock, a private main loop
 // and an animation clock of its own, over package files served by a fake
 // network; and WAV bytes made in the test.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,7 @@ struct WavLayout {
     bool listChunk = false;          // a "LIST" chunk before the data
     std::string riff = "RIFF", wave = "WAVE";
     int16_t sample = 8000;           // value of every 16-bit sample
+    int subFormat = 0;               // with fmtSize 40: the extensible layout's sub-format
 };
 
 inline std::string makeWav(const WavLayout& w) {
@@ -52,7 +54,13 @@ inline std::string makeWav(const WavLayout& w) {
     put32(out, uint32_t(w.rate * w.channels * w.bits / 8));
     put16(out, uint16_t(w.channels * w.bits / 8));
     put16(out, uint16_t(w.bits));
-    for (int i = 16; i < w.fmtSize; ++i) out.push_back('\0');
+    std::string extra(size_t(std::max(0, w.fmtSize - 16)), '\0');
+    if (w.subFormat && extra.size() >= 24) {
+        extra[0] = 22;  // cbSize
+        extra[8] = char(w.subFormat & 0xff);
+        extra[9] = char(w.subFormat >> 8);
+    }
+    out += extra;
     if (w.listChunk) {
         out += "LIST";
         put32(out, 5);

@@ -108,7 +108,10 @@ void SoundClipChannel::startPlatform() {
     // Without a known length there is no random point, overlap or fade timing.
     if (_position == SoundDefines::RANDOM_POSITION) _position = length > 0 ? utils::Utils::random() * length : 0;
     if (length <= 0) _position = 0;
-    auto platformChannel = _sound ? _sound->play(_position, 1, {anyMuted() ? 0 : (fading ? level : _finalVolume), _pan}) : nullptr;
+    const auto kind = _type == SoundDefines::TYPE_MUSIC ? platform::audio::PlaybackClass::MUSIC
+                                                        : platform::audio::PlaybackClass::EFFECT;
+    auto platformChannel =
+        _sound ? _sound->play(_position, 1, {anyMuted() ? 0 : (fading ? level : _finalVolume), _pan}, kind) : nullptr;
     if (!platformChannel) {
         Logger::trace("sound Failed to create channel " + clipName());
         end();
@@ -198,10 +201,11 @@ void SoundClipChannel::fadeOutAndStop() {
     }
     fadeOut();
     _stopping = true;
-    std::weak_ptr<SoundClipChannel> weak = weak_from_this();
-    _timeline->delayedCall(_fadeOutTime, key(FADE_STOP), [weak] {
-        if (auto self = weak.lock()) self->stop(true);
-    });
+    // The clip has already let go of a stopping channel, and callers keep none:
+    // the pending stop holds it, so the fade runs to its end (killing the call
+    // lets go of it too).
+    auto self = shared_from_this();
+    _timeline->delayedCall(_fadeOutTime, key(FADE_STOP), [self] { self->stop(true); });
 }
 
 void SoundClipChannel::fadeIn() {

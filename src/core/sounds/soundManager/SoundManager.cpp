@@ -232,6 +232,11 @@ std::shared_ptr<platform::audio::ISound> SoundManager::addSoundFromByteArray(con
                                       "-bit samples are not played (only 16-bit integers and 32-bit floats)");
         return nullptr;
     }
+    if (wav.bitsPerSample == 32 && !wav.isFloat32()) {
+        // Integers read as floats would play as full-scale noise.
+        platform::log::error(LOG, path + ": 32-bit integer samples are not played (only 16-bit integers and 32-bit floats)");
+        return nullptr;
+    }
     if (wav.channels > 2) {
         platform::log::error(LOG, path + ": " + std::to_string(wav.channels) + " channels are not played (mono or stereo only)");
         return nullptr;

@@ -83,6 +83,8 @@ Wav Utils::parseWavSound(std::string_view bytes) {
         const size_t left = bytes.size() - at;
         if (id == "fmt ") {
             if (size < 16 || size > left) return refuse("a short \"fmt \" chunk");
+            wav.audioFormat = u16(bytes, at);
+            if (wav.audioFormat == Wav::FORMAT_EXTENSIBLE && size >= 26) wav.audioFormat = u16(bytes, at + 24);
             wav.channels = u16(bytes, at + 2);
             wav.samplesPerSec = int(u32(bytes, at + 4));
             wav.bitsPerSample = u16(bytes, at + 14);

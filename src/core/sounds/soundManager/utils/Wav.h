@@ -8,6 +8,10 @@ namespace core::sounds::soundManager::utils {
 struct Wav {
     static constexpr const char* SHORT = "short";
     static constexpr const char* FLOAT = "float";
+    // Audio format codes of the "fmt " chunk.
+    static constexpr int FORMAT_PCM = 1;
+    static constexpr int FORMAT_IEEE_FLOAT = 3;
+    static constexpr int FORMAT_EXTENSIBLE = 0xFFFE;
 
     // Sample data of the first "data" chunk; none without one (or when refused).
     std::optional<std::string> data;
@@ -18,6 +22,8 @@ struct Wav {
     bool stereo = false;
     int channels = 0;
     int bitsPerSample = 0;
+    // The audio format code; for an extensible "fmt " chunk, that of its sub-format.
+    int audioFormat = 0;
     // Why the file was refused (no data then); empty when it was read.
     std::string error;
 
@@ -25,6 +31,8 @@ struct Wav {
     double lengthMs() const;
     // Sample frames: size / blockAlign.
     size_t frames() const;
+    // 32-bit samples that the file marks as floating point.
+    bool isFloat32() const { return bitsPerSample == 32 && audioFormat == FORMAT_IEEE_FLOAT; }
 };
 
 }  // namespace core::sounds::soundManager::utils
