@@ -1,5 +1,6 @@
 #include "platform/log/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform::log {
@@ -7,6 +8,10 @@ namespace {
 Sink& sink() {
     static Sink s;
     return s;
+}
+std::vector<std::pair<ObserverToken, Sink>>& observers() {
+    static std::vector<std::pair<ObserverToken, Sink>> o;
+    return o;
 }
 Level& minimum() {
     static Level l = Level::Debug;
@@ -26,6 +31,16 @@ const char* levelName(Level level) {
 
 void write(Level level, std::string_view channel, std::string_view text) {
     if (level < minimum()) return;
+    if (!observers().empty()) {
+        const Entry entry{level, std::string(channel), std::string(text)};
+        // A copy: an observer may add or remove observers.
+        const auto list = observers();
+        for (const auto& [token, observer] : list) {
+            const auto& now = observers();
+            const bool still = std::any_of(now.begin(), now.end(), [t = token](const auto& o) { return o.first == t; });
+            if (still) observer(entry);
+        }
+    }
     if (sink()) {
         sink()(Entry{level, std::string(channel), std::string(text)});
         return;
@@ -38,6 +53,21 @@ Sink setSink(Sink s) {
     Sink previous = std::move(sink());
     sink() = std::move(s);
     return previous;
+}
+
+ObserverToken addObserver(Sink observer) {
+    static ObserverToken next = 0;
+    observers().emplace_back(++next, std::move(observer));
+    return next;
+}
+
+void removeObserver(ObserverToken token) {
+    auto& list = observers();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->first == token) {
+            list.erase(it);
+            return;
+        }
 }
 
 void setMinimumLevel(Level level) { minimum() = level; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ inline void error(std::string_view ch, std::string_view t) { write(Level::Error,
 
 // Replaces the sink; returns the previous one. An empty sink restores stderr.
 Sink setSink(Sink sink);
+// Observers see every line that is not dropped, whatever the sink; they are
+// called in the order they were added. Returns a token for removal.
+using ObserverToken = uint64_t;
+ObserverToken addObserver(Sink observer);
+void removeObserver(ObserverToken token);
+
 // Lines below this level are dropped (default: Debug, i.e. nothing dropped).
 void setMinimumLevel(Level level);
 const char* levelName(Level level);

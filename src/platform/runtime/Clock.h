@@ -44,6 +44,19 @@ private:
     int64_t _epoch;
 };
 
+// A clock that moves by whole frames of 1000/60 ms (rounded down to the
+// millisecond), so that scripted runs repeat exactly.
+class FrameClock final : public IClock {
+public:
+    static constexpr double FRAME_MS = 1000.0 / 60.0;
+    int64_t nowMs() const override { return int64_t(double(_frames) * FRAME_MS); }
+    void advanceFrame() { ++_frames; }
+    int64_t frames() const { return _frames; }
+
+private:
+    int64_t _frames = 0;
+};
+
 // The clocks the process uses; tests may swap in their own (nullptr restores).
 IClock& clock();
 IWallClock& wallClock();

@@ -65,6 +65,7 @@ LaunchOptions CommandLine::parse(const std::vector<std::string>& args) {
         {"--package", path(&LaunchOptions::packageDir)},
         {"--data-dir", path(&LaunchOptions::dataDir)},
         {"--settings", path(&LaunchOptions::settingsFile)},
+        {"--events", path(&LaunchOptions::events)},
     };
 
     LaunchOptions out;
@@ -116,6 +117,7 @@ std::string CommandLine::usage(const std::string& program) {
            "  --package DIR          the package folder (default: package/ beside the executable)\n"
            "  --data-dir DIR         the data folder (default: $XDG_DATA_HOME/zintaro)\n"
            "  --settings FILE        settings overriding the package's settings.json\n"
+           "  --events FILE          write play-automation events, one JSON object a line\n"
            "  --help                 this text\n";
 }
 

@@ -4,7 +4,9 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/log/Log.h"
 
@@ -52,33 +54,40 @@ std::unique_ptr<GLWindow> GLWindow::open(const Config& config, std::string* erro
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 2, 0, true},
                                 {SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1, false}};
     std::string why;
+    std::vector<int> sampleChoices{std::max(0, config.samples)};
+    if (config.samples > 0) sampleChoices.push_back(0);
     for (const Attempt& a : attempts) {
         if (a.es && !config.allowES) continue;
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              config.width, config.height, flags);
-        if (!window) {
-            why += std::string(a.es ? "ES 2.0 window: " : "GL 2.1 window: ") + SDL_GetError() + "; ";
-            continue;
+        for (int samples : sampleChoices) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+            SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                  config.width, config.height, flags);
+            if (!window) {
+                why += std::string(a.es ? "ES 2.0 window: " : "GL 2.1 window: ") + SDL_GetError() + "; ";
+                continue;
+            }
+            SDL_GLContext context = SDL_GL_CreateContext(window);
+            if (!context) {
+                why += std::string(a.es ? "ES 2.0 context: " : "GL 2.1 context: ") + SDL_GetError() + "; ";
+                SDL_DestroyWindow(window);
+                continue;
+            }
+            w->_window = window;
+            w->_context = context;
+            w->_es = a.es;
+            break;
         }
-        SDL_GLContext context = SDL_GL_CreateContext(window);
-        if (!context) {
-            why += std::string(a.es ? "ES 2.0 context: " : "GL 2.1 context: ") + SDL_GetError() + "; ";
-            SDL_DestroyWindow(window);
-            continue;
-        }
-        w->_window = window;
-        w->_context = context;
-        w->_es = a.es;
-        break;
+        if (w->_window) break;
     }
     if (!w->_window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -86,6 +95,11 @@ std::unique_ptr<GLWindow> GLWindow::open(const Config& config, std::string* erro
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
     if (config.vsync) SDL_GL_SetSwapInterval(1);
+    int got = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got) == 0) w->_samples = got;
+    if (config.samples > 0 && w->_samples < config.samples)
+        log::info("runtime", "anti-aliasing with " + std::to_string(config.samples) +
+                                 " samples is not offered here: drawing with " + std::to_string(w->_samples));
     w->_renderer = glString(GL_RENDERER);
     w->_version = glString(GL_VERSION);
     w->resetViewport();

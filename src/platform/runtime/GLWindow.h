@@ -22,6 +22,9 @@ public:
         bool vsync = true;
         // False skips the ES attempt and asks for desktop GL 2.1 straight away.
         bool allowES = true;
+        // Multisample anti-aliasing samples to ask for (0: none); when the
+        // context cannot have them, the window is made without.
+        int samples = 0;
         std::string title = "Zintaro";
     };
 
@@ -46,6 +49,8 @@ public:
     void drawableSize(int& width, int& height) const;
 
     bool isES() const { return _es; }
+    // The multisample samples the context got (0: none).
+    int samples() const { return _samples; }
     const std::string& videoDriver() const { return _driver; }
     const std::string& glRenderer() const { return _renderer; }
     const std::string& glVersion() const { return _version; }
@@ -61,6 +66,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _es = false;
+    int _samples = 0;
     std::string _driver;
     std::string _renderer;
     std::string _version;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace platform::runtime {
 
@@ -29,6 +30,12 @@ public:
     // Draw the frame. The back buffer has been cleared to the clear colour; the
     // runtime swaps after every client has drawn. Not called when headless.
     virtual void onRender() {}
+    // For a script's `tap NAME`: the window-pixel centre of the first visible,
+    // touchable object of that name the client shows; false when it has none.
+    virtual bool locateNamed(const std::string& name, float& x, float& y) {
+        (void)name, (void)x, (void)y;
+        return false;
+    }
 };
 
 }  // namespace platform::runtime

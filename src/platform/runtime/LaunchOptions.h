@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::string packageDir;     // default: package/ beside the executable
     std::string dataDir;        // default: $XDG_DATA_HOME/zintaro
     std::string settingsFile;   // overrides keys of the package's settings.json
+    std::string events;         // play-automation events, one JSON object per line
+    int antiAliasing = 0;       // multisample samples the window asks for (set by the game)
     LaunchParameters parameters;
     bool help = false;
 };

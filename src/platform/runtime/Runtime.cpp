@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/KeyMap.h"
 #include "platform/runtime/LoopQueue.h"
+#include "platform/runtime/PlayEvents.h"
 #include "platform/runtime/PngWriter.h"
 
 namespace platform::runtime {
@@ -20,6 +21,8 @@ Runtime::Runtime(LaunchOptions options, const IClock* clock)
     : _options(std::move(options)), _clock(clock), _sleep([](int64_t ms) { SDL_Delay(static_cast<Uint32>(ms)); }) {}
 
 Runtime::~Runtime() {
+    if (!_options.events.empty()) PlayEvents::close();
+    if (_frameClock) setClock(nullptr);
     _window.reset();
     if (_sdlEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
@@ -38,6 +41,16 @@ void Runtime::open() {
         } catch (const ScriptError& e) {
             throw RuntimeError(e.what());
         }
+        if (!_clock) {
+            _frameClock = std::make_unique<FrameClock>();
+            setClock(_frameClock.get());
+            _clock = _frameClock.get();
+            log::info(CHANNEL, "scripted run: the clock moves 1000/60 ms per frame");
+        }
+    }
+    if (!_options.events.empty()) {
+        std::string error;
+        if (!PlayEvents::open(_options.events, &error)) throw RuntimeError(error);
     }
     // The event subsystem also turns SIGINT/SIGTERM into a quit event.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
@@ -51,6 +64,7 @@ void Runtime::open() {
     GLWindow::Config config;
     config.width = _options.width;
     config.height = _options.height;
+    config.samples = _options.antiAliasing;
     std::string error;
     _window = GLWindow::open(config, &error);
     if (!_window) throw RuntimeError(error);
@@ -118,6 +132,7 @@ void Runtime::runFrame() {
     forEachClient([&](IRuntimeClient& c) { c.onFrame(elapsed); });
     render();
     ++_frames;
+    if (_frameClock) _frameClock->advanceFrame();
     if (_options.frames > 0 && _frames >= _options.frames) _quit = true;
 }
 
@@ -256,6 +271,21 @@ void Runtime::resize(int width, int height) {
     forEachClient([&](IRuntimeClient& c) { c.onResize(width, height); });
 }
 
+void Runtime::tapNamed(const std::string& name) {
+    float x = 0, y = 0;
+    bool found = false;
+    forEachClient([&](IRuntimeClient& c) {
+        if (!found) found = c.locateNamed(name, x, y);
+    });
+    if (!found) {
+        log::error(CHANNEL, "tap: no visible, touchable display object is named " + name);
+        return;
+    }
+    log::info(CHANNEL, "tap " + name + " at (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
+    touch(TouchPhase::Began, x, y);
+    touch(TouchPhase::Ended, x, y);
+}
+
 void Runtime::playScript(int64_t runMs) {
     using Kind = ScriptStep::Kind;
     const auto& steps = _script.steps();
@@ -273,6 +303,7 @@ void Runtime::playScript(int64_t runMs) {
             case Kind::KeyDown: key(true, s.code); break;
             case Kind::KeyUp: key(false, s.code); break;
             case Kind::Screenshot: _pendingShots.push_back(s.name); break;
+            case Kind::Tap: tapNamed(s.name); break;
             case Kind::Quit: _quit = true; break;
         }
     }

@@ -24,7 +24,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The one main loop. Each frame: SDL events (and due script steps) become
+// The one main loop. A scripted run (--script) moves on a frame clock of
+// 1000/60 ms per frame, installed as the process clock, and does not wait
+// between frames, so the same script gives the same frames. Each frame: SDL events (and due script steps) become
 // touch, key, activate/deactivate and resize calls on the clients; then one
 // turn of LoopQueue::main(); then onFrame with the elapsed ms; then the back
 // buffer is cleared, the clients render, screenshots are taken, and it swaps.
@@ -64,6 +66,9 @@ public:
     uint32_t clearColor() const { return _clearColor; }
     void setScript(Script script);
 
+    // True when the run moves on the frame clock (scripted runs).
+    bool usesFrameClock() const { return _frameClock != nullptr; }
+
     // The frame buffer as drawn so far this frame, as a PNG. False (and a log
     // line) when it cannot be written or there is no GL (headless).
     bool writeScreenshot(const std::string& path);
@@ -95,6 +100,7 @@ private:
     void forEachClient(const std::function<void(IRuntimeClient&)>& call);
     void pumpEvents();
     void playScript(int64_t runMs);
+    void tapNamed(const std::string& name);
     void render();
     int64_t now() const { return _clock ? _clock->nowMs() : clock().nowMs(); }
 
@@ -120,6 +126,7 @@ private:
     size_t _nextStep = 0;
     std::vector<std::string> _pendingShots;
     bool _screenshotFailed = false;
+    std::unique_ptr<FrameClock> _frameClock;
 };
 
 }  // namespace platform::runtime

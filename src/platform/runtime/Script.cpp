@@ -31,13 +31,14 @@ bool plainFileName(const std::string& name) {
 
 Script Script::parse(const std::string& text, const std::string& fileName) {
     using Kind = ScriptStep::Kind;
-    enum class Args { Point, Code, Name, None };
+    enum class Args { Point, Code, Name, Object, None };
     static const std::map<std::string, std::pair<Kind, Args>> COMMANDS = {
         {"down", {Kind::Down, Args::Point}},       {"move", {Kind::Move, Args::Point}},
         {"up", {Kind::Up, Args::Point}},           {"hover", {Kind::Hover, Args::Point}},
         {"key", {Kind::Key, Args::Code}},          {"keydown", {Kind::KeyDown, Args::Code}},
         {"keyup", {Kind::KeyUp, Args::Code}},      {"back", {Kind::Key, Args::None}},
         {"screenshot", {Kind::Screenshot, Args::Name}}, {"quit", {Kind::Quit, Args::None}},
+        {"tap", {Kind::Tap, Args::Object}},
     };
 
     Script script;
@@ -80,6 +81,9 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
                 break;
             case Args::Name:
                 if (!plainFileName(words[2])) throw fail("\"" + words[2] + "\" is not a plain file name");
+                step.name = words[2];
+                break;
+            case Args::Object:
                 step.name = words[2];
                 break;
             case Args::None:

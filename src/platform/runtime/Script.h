@@ -22,9 +22,11 @@ public:
 //   <ms> keydown CODE / keyup CODE
 //   <ms> back              the Back key pressed and released
 //   <ms> screenshot NAME   the frame as NAME.png in the screenshot folder
+//   <ms> tap NAME          a press and release at the centre of the first
+//                          visible, touchable display object named NAME
 //   <ms> quit              ends the run after this frame
 struct ScriptStep {
-    enum class Kind { Down, Move, Up, Hover, Key, KeyDown, KeyUp, Screenshot, Quit };
+    enum class Kind { Down, Move, Up, Hover, Key, KeyDown, KeyUp, Screenshot, Tap, Quit };
     int64_t atMs = 0;
     Kind kind = Kind::Quit;
     float x = 0, y = 0;

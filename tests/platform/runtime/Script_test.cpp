@@ -22,10 +22,11 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
                              "60 keyup 65\n"
                              "70 back\n"
                              "80 screenshot after-tap\n"
+                             "85 tap playButton\n"
                              "90 quit\n",
                              "tap.script");
     const auto& st = s.steps();
-    ASSERT_EQ(st.size(), 10u);
+    ASSERT_EQ(st.size(), 11u);
     EXPECT_EQ(st[0].kind, Kind::Down);
     EXPECT_EQ(st[0].line, 3);
     EXPECT_EQ(st[1].kind, Kind::Move);
@@ -42,7 +43,9 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
     EXPECT_EQ(st[7].code, KEY_BACK);
     EXPECT_EQ(st[8].kind, Kind::Screenshot);
     EXPECT_EQ(st[8].name, "after-tap");
-    EXPECT_EQ(st[9].kind, Kind::Quit);
+    EXPECT_EQ(st[9].kind, Kind::Tap);
+    EXPECT_EQ(st[9].name, "playButton");
+    EXPECT_EQ(st[10].kind, Kind::Quit);
 }
 
 TEST(Script, BadLinesNameTheFileAndLine) {
@@ -55,7 +58,9 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         {"-5 down 1 2", "script s line 1: \"-5\" is not a time in ms"},
         {"10 up 1 2\n5 down 1 2", "script s line 2: time 5 is earlier than the step before"},
         {"10", "script s line 1: a command is missing after the time"},
-        {"10 tap 1 2", "script s line 1: unknown command \"tap\""},
+        {"10 swipe 1 2", "script s line 1: unknown command \"swipe\""},
+        {"10 tap 1 2", "script s line 1: \"tap\" takes 1 value(s)"},
+        {"10 tap", "script s line 1: \"tap\" takes 1 value(s)"},
         {"10 down 1", "script s line 1: \"down\" takes 2 value(s)"},
         {"10 down a b", "script s line 1: \"a b\" is not a point"},
         {"10 down nan 1", "script s line 1: \"nan 1\" is not a point"},
