@@ -1,12 +1,20 @@
 #include <cstdio>
 #include <exception>
+#include <memory>
 
+#include "app/AndroidApplicationStarter.h"
+#include "core/app/Application.h"
+#include "core/app/ApplicationView.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/display/NativeStage.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Runtime.h"
 
 int main(int argc, char** argv) {
     using namespace platform::runtime;
+    platform::runtime::clock().nowMs();  // the process clock counts from here
     LaunchOptions options;
     try {
         options = CommandLine::parse(argc, argv);
@@ -19,10 +27,32 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        options.antiAliasing = core::app::ApplicationView::ANTI_ALIASING;
         Runtime runtime(options);
         runtime.open();
-        // The game's root object plugs in here: runtime.addClient(&root);
-        return runtime.run();
+        std::unique_ptr<platform::audio::AudioDevice> audio = platform::audio::AudioDevice::forRuntime(runtime.headless());
+        platform::audio::AudioDevice::setCurrent(audio.get());
+        int width = 0, height = 0;
+        runtime.size(width, height);
+        platform::display::NativeStage stage(width, height, runtime.window() != nullptr, runtime.folders().packageDir);
+        if (runtime.window()) stage.setWindowSamples(runtime.window()->samples());
+        runtime.addClient(&stage);
+        int status = 0;
+        {
+            // The root object; on the stage it starts the application.
+            auto root = std::make_shared<app::AndroidApplicationStarter>(stage, runtime.settings(), runtime.folders().dataDir,
+                                                                         runtime.parameters());
+            stage.addChild(root);
+            status = runtime.run();
+            if (root->application() && root->application()->startupFailed()) {
+                platform::log::error("runtime", "start-up failed: " + root->application()->startupErrors().front());
+                if (status == 0) status = 1;
+            }
+            stage.removeChild(root.get());
+        }
+        runtime.removeClient(&stage);
+        platform::audio::AudioDevice::setCurrent(nullptr);
+        return status;
     } catch (const std::exception& e) {
         platform::log::error("runtime", e.what());
         return 1;

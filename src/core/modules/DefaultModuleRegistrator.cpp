@@ -10,12 +10,23 @@
 #include "core/modules/WrongStateError.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/LoopQueue.h"
 
 namespace core::modules {
 
 using common::logger::Logger;
 
-DefaultModuleRegistrator::~DefaultModuleRegistrator() { stopListening(); }
+DefaultModuleRegistrator::~DefaultModuleRegistrator() {
+    stopWatch();
+    stopListening();
+}
+
+void DefaultModuleRegistrator::stopWatch() {
+    // A loop swapped out since (tests) keeps the timer; it finds this gone.
+    if (_watch && _watchQueue == &platform::runtime::LoopQueue::main()) _watchQueue->clearTimer(_watch);
+    _watch = 0;
+    _watchQueue = nullptr;
+}
 
 void DefaultModuleRegistrator::stopListening() {
     for (const std::weak_ptr<IModule>& m : _listenedModules)
@@ -77,6 +88,16 @@ void DefaultModuleRegistrator::initializeModule(const std::string& name) {
     info.getModuleState().setState(ModuleState::STATE_INITIALIZING);
     _time = platform::runtime::wallClock().nowEpochMs();
     Logger::trace("Start initialization of " + name + " module. Version=" + info.getVersion().value_or("null"));
+    stopWatch();
+    _watchQueue = &platform::runtime::LoopQueue::main();
+    _watch = _watchQueue->setTimeout(READY_WARNING_MS, [this, name, alive = std::weak_ptr<bool>(_alive)] {
+        if (alive.expired()) return;
+        _watch = 0;
+        _watchQueue = nullptr;
+        platform::log::error(Logger::CHANNEL, "module " + name + " has not reported ready after " +
+                                                  std::to_string(READY_WARNING_MS / 1000) +
+                                                  " s; start-up waits for it");
+    });
     module->initialize(*_ctx, *_params);
 }
 
@@ -92,6 +113,7 @@ void DefaultModuleRegistrator::onModuleInitialized(platform::events::Event& even
                                                     (module ? module->toString() : std::string("null")));
         return;
     }
+    stopWatch();
     IModuleInfo& info = *module->getModuleInfo();
     info.getModuleState().setState(ModuleState::STATE_INITIALIZED);
     for (const std::string& key : module->getInterfaces()) {
@@ -111,6 +133,7 @@ void DefaultModuleRegistrator::onModuleInitialized(platform::events::Event& even
 }
 
 void DefaultModuleRegistrator::destroy() {
+    stopWatch();
     for (int i = 0; i < _knownModules.getKeysCount(); ++i) {
         const std::shared_ptr<IModule> module = _knownModules.getValueAt(i);
         module->destroy();

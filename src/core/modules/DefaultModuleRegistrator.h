@@ -6,6 +6,7 @@
 
 #include "core/modules/IModuleRegistrator.h"
 #include "core/modules/ModuleDependencySolver.h"
+#include "platform/runtime/LoopQueue.h"
 #include "util/SimpleMap.h"
 
 namespace core::modules {
@@ -25,6 +26,10 @@ public:
     void destroy() override;
     platform::data::Value getRealization(std::string_view key) const override { return _realizations.get(key); }
 
+    // A module that has not announced readiness this long after its start is
+    // named in an error line; start-up keeps waiting for it.
+    static constexpr int64_t READY_WARNING_MS = 10000;
+
     // The start order once startInitialization has ordered the modules.
     const std::vector<std::string>& solvedModules() const { return _solvedModules; }
 
@@ -32,6 +37,7 @@ private:
     void initializeModule(const std::string& name);
     void onModuleInitialized(platform::events::Event& event);
     void stopListening();
+    void stopWatch();
 
     int64_t _time = 0;
     std::vector<std::string> _solvedModules;
@@ -44,6 +50,10 @@ private:
     platform::data::Dict* _params = nullptr;
     // Every module listened to, so the listeners go when the registrator does.
     std::vector<std::weak_ptr<IModule>> _listenedModules;
+    // The readiness timer of the module now starting, on the loop it was set on.
+    uint64_t _watch = 0;
+    platform::runtime::LoopQueue* _watchQueue = nullptr;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace core::modules

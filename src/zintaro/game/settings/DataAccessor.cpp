@@ -47,6 +47,7 @@ void DataAccessor::initialize(const Services& services) {
     _eventBus = services.eventBus;
     _levelSystem = std::make_unique<levels::LevelsSystem>();
     _statistics = std::make_unique<statistics::Statistics>();
+    if (!_scoreAggregator) _scoreAggregator = std::make_shared<gameplay::board::score::ScoreAggregator>();
     _gameSettings = std::make_unique<GameSettings>(services.setSoundTypeVolume, _storage);
     PlayerData::BusSend send;
     if (auto* bus = _eventBus) send = [bus](std::string_view type, const Value& data) { bus->dispatchSceneEventWith(type, data); };

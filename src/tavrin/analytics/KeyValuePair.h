@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace tavrin::analytics {
+
+// One common parameter of the analytics facade.
+class KeyValuePair {
+public:
+    KeyValuePair(std::string key, std::string value) : _key(std::move(key)), _value(std::move(value)) {}
+    const std::string& key() const { return _key; }
+    const std::string& value() const { return _value; }
+
+private:
+    std::string _key;
+    std::string _value;
+};
+
+}  // namespace tavrin::analytics
