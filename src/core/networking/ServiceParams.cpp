@@ -17,6 +17,13 @@ const std::vector<std::string>& ServiceParams::keys() {
     return all;
 }
 
+std::vector<std::string> ServiceParams::settingsKeys() {
+    std::vector<std::string> all = keys();
+    all.push_back(REQUEST_TIMEOUT_MS);
+    all.push_back(TEST_URL);
+    return all;
+}
+
 bool ServiceParams::isSecretKey(std::string_view key) {
     static constexpr std::string_view SECRETS[] = {SALDOR_KEY,      USER_AUTH_TOKEN, MD_5_SIGN,         T_KEY,
                                                    AUTHORIZATION_KEY, FB_APP_ACCESSTOKEN, SALDOR7_KEY, USER7_AUTH_TOKEN};

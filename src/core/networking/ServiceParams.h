@@ -47,7 +47,13 @@ public:
     static constexpr const char* AUTH_MODULE_URL = "authModuleUrl";
     static constexpr const char* OFFER_MODULE_URL = "offerModuleUrl";
 
-    // Every key above, in declaration order.
+    // Settings of this client beyond the platform's keys: the time limit of
+    // one request in ms (default 180000) and the URL the watchdog fetches to
+    // test the network (default: the common-service URL).
+    static constexpr const char* REQUEST_TIMEOUT_MS = "requestTimeoutMs";
+    static constexpr const char* TEST_URL = "testUrl";
+
+    // Every platform key above, in declaration order.
     static const std::vector<std::string>& keys();
     // The keys whose values are secrets.
     static bool isSecretKey(std::string_view key);
@@ -55,10 +61,12 @@ public:
     static std::string settingOf(std::string_view key);
     static constexpr const char* SETTINGS_PREFIX = "webService.";
 
-    // A record of the given keys (every key by default), each taken from its
+    // The platform keys and this client's own settings keys.
+    static std::vector<std::string> settingsKeys();
+    // A record of the given keys (every settings key by default), each taken from its
     // setting when that is present and not empty.
     static std::shared_ptr<ServiceParams> fromSettings(const platform::runtime::Settings& settings,
-                                                       const std::vector<std::string>& keys = ServiceParams::keys());
+                                                       const std::vector<std::string>& keys = ServiceParams::settingsKeys());
     // Marks the settings of the secret keys as secrets, so the settings never show them.
     static void markSecrets(platform::runtime::Settings& settings);
 

@@ -4,6 +4,7 @@
 
 namespace core::networking::services {
 
-class AssetService : public BaseNetworkService<IAssetService> {};
+// A web service that adds nothing to the base.
+class AssetService : public BaseNetworkService, public IAssetService {};
 
 }  // namespace core::networking::services

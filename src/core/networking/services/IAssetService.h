@@ -3,7 +3,7 @@
 
 namespace core::networking::services {
 
-class IAssetService : public IBaseNetworkService {
+class IAssetService : public virtual IBaseNetworkService {
 public:
     static constexpr std::string_view QUALIFIED_NAME = "core::networking::services::IAssetService";
 };

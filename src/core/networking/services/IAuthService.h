@@ -3,9 +3,11 @@
 
 namespace core::networking::services {
 
-class IAuthService : public IBaseNetworkService {
+class IAuthService : public virtual IBaseNetworkService {
 public:
     static constexpr std::string_view QUALIFIED_NAME = "core::networking::services::IAuthService";
+    // Authenticates the user; "socialNetworkAuthComplete" or "socialNetworkAuthFailed".
+    virtual void authentiticate() = 0;
 };
 
 }  // namespace core::networking::services
