@@ -12,6 +12,11 @@ void rangeCheck(int index, int size, bool allowEnd) {
 }
 }  // namespace
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (auto& c : _children)
+        if (c->_parent == this) c->setParent(nullptr);
+}
+
 DisplayObject* DisplayObjectContainer::addChild(const Ptr& child) { return addChildAt(child, numChildren()); }
 
 DisplayObject* DisplayObjectContainer::addChildAt(const Ptr& child, int index) {

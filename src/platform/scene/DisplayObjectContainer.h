@@ -21,6 +21,10 @@ class DisplayObjectContainer : public DisplayObject {
 public:
     using Ptr = std::shared_ptr<DisplayObject>;
 
+    // Children that outlive the container (someone else holds them) are left
+    // without a parent.
+    ~DisplayObjectContainer() override;
+
     // Adds on top; a child of another container moves here; a child of this
     // one moves to the top. Returns the child.
     DisplayObject* addChild(const Ptr& child);

@@ -140,6 +140,18 @@ TEST(Container, DisposeIsIdempotentAndReachesChildren) {
     EXPECT_EQ(root->hitTest({0.5f, 0.5f}), nullptr);
 }
 
+TEST(Container, AChildThatOutlivesItsContainerHasNoParent) {
+    auto child = std::make_shared<Quad>(1, 1);
+    {
+        auto root = std::make_shared<Sprite>();
+        root->addChild(child);
+        root->dispose();
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    child->removeFromParent(true);  // nothing left to detach from
+    EXPECT_TRUE(child->isDisposed());
+}
+
 TEST(Container, RemovalInsideOwnDispatchKeepsTheObjectAliveUntilItEnds) {
     auto root = std::make_shared<Sprite>();
     std::weak_ptr<Quad> watch;
