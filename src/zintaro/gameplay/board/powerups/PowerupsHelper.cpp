@@ -6,7 +6,10 @@
 #include "zintaro/gameplay/board/powerups/PowerupStringType.h"
 #include "zintaro/gameplay/board/powerups/PowerupType.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
+#include "core/assets/textureManager/ITextureManager.h"
 #include "core/sounds/ISoundManager.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Sprite.h"
 
 namespace zintaro::gameplay::board::powerups {
 
@@ -75,6 +78,17 @@ void PowerupsHelper::playPowerupSoundForBits(uint32_t bits, ::core::sounds::ISou
     } else if (has(PowerupType::PartyBomb)) {
         soundManager->playSound("PowerupPartyBombExplosion1", 0, 0.6);
     }
+}
+
+std::shared_ptr<platform::scene::Sprite> PowerupsHelper::makePowerupComboIcon(
+    uint32_t bits, ::core::assets::textureManager::ITextureManager* textures) {
+    auto icon = std::make_shared<platform::scene::Sprite>();
+    if (!textures) return icon;
+    for (uint32_t b : getPowerupsListFromBit(bits)) {
+        if (auto t = textures->getTextureInAtlas("tilePowerupIcon_" + std::to_string(b)))
+            icon->addChild(std::make_shared<platform::scene::Image>(t));
+    }
+    return icon;
 }
 
 }  // namespace zintaro::gameplay::board::powerups

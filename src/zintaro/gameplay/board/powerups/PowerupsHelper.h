@@ -1,11 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace core::assets::textureManager {
+class ITextureManager;
+}
 namespace core::sounds {
 class ISoundManager;
+}
+namespace platform::scene {
+class Sprite;
 }
 namespace zintaro::gameplay::board::tiles {
 class Tile;
@@ -28,6 +35,10 @@ public:
     // The powerup sounds of a fired tile's bits, all started at once.
     static void playTilePowerUpSound(const tiles::Tile* tile, ::core::sounds::ISoundManager* soundManager);
     static void playPowerupSoundForBits(uint32_t bits, ::core::sounds::ISoundManager* soundManager);
+    // The icon of a combination: one image "tilePowerupIcon_" + bit per set bit,
+    // stacked at the origin of one sprite (regions the atlas lacks are left out).
+    static std::shared_ptr<platform::scene::Sprite> makePowerupComboIcon(
+        uint32_t bits, ::core::assets::textureManager::ITextureManager* textures);
 };
 
 }  // namespace zintaro::gameplay::board::powerups
