@@ -11,6 +11,7 @@
 #include "core/sounds/SoundModule.h"
 #include "core/storage/StorageModule.h"
 #include "core/ui/GuiModule.h"
+#include "core/ui/guiSystem/GuiLayout.h"
 
 namespace zintaro::app {
 
@@ -45,6 +46,8 @@ BaseApplicationConfigurator::BaseApplicationConfigurator(Actions actions, std::f
     for (const char* image : {"powerup-bar-green", "powerup-bar-yellow", "powerup-bar-blue", "powerup-bar-red",
                               "powerup-bar-purple", "powerup-bar-mask", "powerup-sparkle-guide"})
         _cachedFileReads.push_back(std::string("assets/textures/{r}x/powerups/") + image + ".png");
+    for (std::string_view layout : core::ui::guiSystem::GuiLayout::PACKAGE_LAYOUTS)
+        _cachedFileReads.push_back(std::string(core::ui::guiSystem::GuiLayout::GUI_PATH) + std::string(layout));
 }
 
 std::unique_ptr<core::game::IGame> BaseApplicationConfigurator::createGame(platform::data::Dict& gameParams) {

@@ -110,6 +110,9 @@ bool overlap(const Rectangle& a, const Rectangle& b) {
 }
 
 void checkLayouts(int set) {
+    std::set<std::string> shipped(GuiLayout::PACKAGE_LAYOUTS.begin(), GuiLayout::PACKAGE_LAYOUTS.end()), covered;
+    for (const auto& c : cases()) covered.insert(c.file);
+    EXPECT_EQ(covered, shipped);
     AtlasRig rig(set);
     ASSERT_TRUE(rig.loaded);
     auto& textures = *rig.module->textures();
