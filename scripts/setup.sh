@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libsdl2-mixer-dev libpng-dev libfreetype-dev
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libsqlite3-dev uuid-dev libcairo2-dev fonts-comfortaa fonts-dejavu-core
-  libmp3lame-dev libcpp-httplib-dev
+  libmp3lame-dev libcpp-httplib-dev libnotify-dev dbus
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libgles2 libegl-dev libgles-dev
 )
