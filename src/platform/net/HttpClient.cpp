@@ -60,6 +60,7 @@ struct HttpClient::Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
     size_t maxBodyBytes = HttpRequest::DEFAULT_MAX_BODY_BYTES;
     bool bodyTooLarge = false;
+    bool followRedirects = true;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -75,7 +76,7 @@ struct HttpClient::Transfer {
             t->blockHeaders.clear();
         } else if (trim(line).empty()) {
             bool interim = t->blockStatus >= 100 && t->blockStatus < 200;
-            bool followed = t->blockStatus >= 300 && t->blockStatus < 400 &&
+            bool followed = t->followRedirects && t->blockStatus >= 300 && t->blockStatus < 400 &&
                             std::any_of(t->blockHeaders.begin(), t->blockHeaders.end(), [](const auto& h) {
                                 return curl_strequal(h.first.c_str(), "Location");
                             });
@@ -141,6 +142,7 @@ HttpClient::Token HttpClient::send(const HttpRequest& request, HttpHandlers hand
     auto t = std::make_unique<Transfer>();
     t->handlers = std::move(handlers);
     t->maxBodyBytes = request.maxBodyBytes;
+    t->followRedirects = request.followRedirects;
     t->easy = curl_easy_init();
     CURL* e = t->easy;
     if (!e) {
@@ -158,7 +160,7 @@ HttpClient::Token HttpClient::send(const HttpRequest& request, HttpHandlers hand
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

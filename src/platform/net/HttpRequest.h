@@ -25,6 +25,8 @@ struct HttpRequest {
     std::int64_t timeoutMs = DEFAULT_TIMEOUT_MS;
     // An answer whose body grows past this (after decoding) is stopped and reported as an error.
     std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
+    // Off: a redirect is the answer itself (its status, 3xx, completes the request).
+    bool followRedirects = true;
 };
 
 }  // namespace platform::net

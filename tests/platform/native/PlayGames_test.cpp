@@ -16,6 +16,7 @@ std::vector<std::string_view> results() {
 
 TEST(PlayGamesStandin, RequestsNeedASignedInPlayer) {
     StandinRig rig;
+    {
     PlayGames& pg = rig.hub().playGames();
     EventRecorder events(pg, results());
     pg.incrementAchievement("ach", 1);
@@ -32,6 +33,7 @@ TEST(PlayGamesStandin, RequestsNeedASignedInPlayer) {
     rig.settle();
     EXPECT_EQ(events.types(), (std::vector<std::string>{"playgames.signInSucceeded", "playgames.achievementIncremented",
                                                         "playgames.achievementIncremented"}));
+    }
     rig.restart();
     PlayGames& again = rig.hub().playGames();
     EXPECT_TRUE(again.isSignedIn()) << "the sign-in is kept across a restart";

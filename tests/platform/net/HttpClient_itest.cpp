@@ -158,6 +158,16 @@ TEST_F(HttpClientTest, RedirectIsFollowedAndOnlyTheFinalStatusReported) {
     EXPECT_EQ(r.response.body, "hi there");
 }
 
+TEST_F(HttpClientTest, ARedirectNotToBeFollowedIsTheAnswer) {
+    Record r;
+    HttpRequest request = get("/old");
+    request.followRedirects = false;
+    client.send(request, r.handlers());
+    runUntilFinished(r);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"status 302", "complete 302"}));
+    EXPECT_EQ(header(r.response.headers, "Location"), "/hello");
+}
+
 TEST_F(HttpClientTest, RefusedConnectionIsAnIoError) {
     Record r;
     HttpRequest request;

@@ -31,6 +31,7 @@ constexpr const char* TIMESTAMP_WHEN_LIVES_FULL = "timestampWhenLivesFull";
 constexpr const char* TIMESTAMP_PURCHASED_COINS = "timestampPurchasedCoins";
 constexpr const char* NUM_CONSECUTIVE_DECLINES = "numConsecutiveExtraMovesDeclines";
 constexpr const char* NUM_TIMES_SEEN_EXPLAIN_GIFT = "numTimesSeenExplainGiftPopup";
+constexpr const char* GRANTED_PURCHASES = "grantedPurchases";
 
 // A balance plus a change, held within what the balance can count (never wrapped).
 int changedBalance(int balance, int change) {
@@ -61,11 +62,25 @@ bool PlayerData::hasEnoughCurrencyToRefillLives() const {
     return _numCurrency >= GP::HARD_CURRENCY_COST_FOR_REFILL_LIVES;
 }
 
-void PlayerData::onPlayerEarnCurrencyFromPurchase(int coins) {
+bool PlayerData::hasGrantedPurchase(const std::string& purchaseKey) const {
+    return !purchaseKey.empty() &&
+           std::find(_grantedPurchases.begin(), _grantedPurchases.end(), purchaseKey) != _grantedPurchases.end();
+}
+
+bool PlayerData::onPlayerEarnCurrencyFromPurchase(int coins, const std::string& purchaseKey) {
+    if (hasGrantedPurchase(purchaseKey)) return false;
+    if (!purchaseKey.empty()) {
+        // Kept before the coins are added, so the save they ask for holds both.
+        _grantedPurchases.push_back(purchaseKey);
+        if (_grantedPurchases.size() > MAX_GRANTED_PURCHASES)
+            _grantedPurchases.erase(_grantedPurchases.begin(),
+                                    _grantedPurchases.begin() + long(_grantedPurchases.size() - MAX_GRANTED_PURCHASES));
+    }
     setNumCurrency(changedBalance(_numCurrency, coins));
     _timestampPurchasedCoins = now();
     requestSave();
     if (_bus) _bus(GE::PLAYER_JUST_EARNED_CURRENCY_FROM_PURCHASE, Value());
+    return true;
 }
 
 void PlayerData::onPlayerEarnCurrencyFromOptInAd() {
@@ -184,7 +199,7 @@ bool PlayerData::onDeclineExtraMoves(bool giftIconShowing) {
 }
 
 Value PlayerData::getAsObject() const {
-    return Value::map({
+    Value record = Value::map({
         {NUM_CURRENCY, _numCurrency},
         {HAS_INFINITE_LIVES, _hasInfiniteLives},
         {TIMESTAMPS_LAST_WATCHED_AD, Value::list({SavedRecord::number(_timestampsLastWatchedAd[0]),
@@ -194,6 +209,13 @@ Value PlayerData::getAsObject() const {
         {NUM_CONSECUTIVE_DECLINES, _numConsecutiveExtraMovesDeclines},
         {NUM_TIMES_SEEN_EXPLAIN_GIFT, _numTimesSeenExplainGiftPopup},
     });
+    // Written once a purchase has been credited.
+    if (!_grantedPurchases.empty()) {
+        platform::data::List keys;
+        for (const auto& k : _grantedPurchases) keys.emplace_back(k);
+        record[GRANTED_PURCHASES] = Value(std::move(keys));
+    }
+    return record;
 }
 
 void PlayerData::restoreFrom(const Value& record, SavedRecord::Faults* faults) {
@@ -222,6 +244,12 @@ void PlayerData::restoreFrom(const Value& record, SavedRecord::Faults* faults) {
     if (auto seen = pd.count(NUM_TIMES_SEEN_EXPLAIN_GIFT, 0, std::numeric_limits<int>::max(),
                              std::to_string(_numTimesSeenExplainGiftPopup)))
         _numTimesSeenExplainGiftPopup = int(*seen);
+    if (auto keys = pd.texts(GRANTED_PURCHASES, std::to_string(_grantedPurchases.size()) + " purchase keys")) {
+        _grantedPurchases = std::move(*keys);
+        if (_grantedPurchases.size() > MAX_GRANTED_PURCHASES)
+            _grantedPurchases.erase(_grantedPurchases.begin(),
+                                    _grantedPurchases.begin() + long(_grantedPurchases.size() - MAX_GRANTED_PURCHASES));
+    }
     _timestampsLastWatchedAd[AdTypes::INTERSTITIAL] = t;
 }
 

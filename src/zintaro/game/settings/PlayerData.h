@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/data/Value.h"
 #include "platform/events/EventDispatcher.h"
@@ -33,7 +34,14 @@ public:
     void setNumCurrency(int coins);
     bool hasEnoughCurrencyToBuyMoreMoves() const;
     bool hasEnoughCurrencyToRefillLives() const;
-    void onPlayerEarnCurrencyFromPurchase(int coins);
+    // Adds the coins of a bought pack. With a purchase key (the digest of the
+    // store's purchase token) a purchase is credited once: the key is kept in
+    // the saved record with the coins, and a key already kept credits nothing
+    // (false).
+    bool onPlayerEarnCurrencyFromPurchase(int coins, const std::string& purchaseKey = {});
+    bool hasGrantedPurchase(const std::string& purchaseKey) const;
+    // The most purchase keys kept; the oldest go first.
+    static constexpr size_t MAX_GRANTED_PURCHASES = 1000;
     void onPlayerEarnCurrencyFromOptInAd();
     void onBuyExtraMoves();
     void buyRefillLives();
@@ -99,6 +107,7 @@ private:
     int _highestLevelCompleted = 0;
     int _numConsecutiveExtraMovesDeclines = 0;
     int _numTimesSeenExplainGiftPopup = 0;
+    std::vector<std::string> _grantedPurchases;
 };
 
 }  // namespace zintaro::game::settings

@@ -121,4 +121,24 @@ std::optional<std::vector<double>> SavedRecord::Reader::numbers(const char* memb
     return out;
 }
 
+std::optional<std::vector<std::string>> SavedRecord::Reader::texts(const char* member, const std::string& keeps) {
+    const Value* v = find(member);
+    if (!v) return std::nullopt;
+    if (!v->isList()) {
+        wrongType(member, *v, "a list of texts", keeps);
+        return std::nullopt;
+    }
+    std::vector<std::string> out;
+    size_t dropped = 0;
+    for (const Value& e : v->asList()) {
+        if (e.isString())
+            out.push_back(e.str());
+        else
+            ++dropped;
+    }
+    if (dropped && _faults)
+        _faults->push_back({_path + "." + member, std::to_string(dropped) + " entries are not texts: they are left out"});
+    return out;
+}
+
 }  // namespace zintaro::game::settings

@@ -46,6 +46,8 @@ public:
         // A list of exactly `n` numbers, each clamped to [min, max].
         std::optional<std::vector<double>> numbers(const char* member, size_t n, double min, double max,
                                                    const std::string& keeps);
+        // A list of texts; an entry that is no text is left out and listed.
+        std::optional<std::vector<std::string>> texts(const char* member, const std::string& keeps);
 
     private:
         const platform::data::Value* find(const char* member) const;

@@ -315,3 +315,50 @@ TEST_F(PlayerDataTest, CoinsStopAtTheLargestBalance) {
     player.onBuyExtraMoves();
     EXPECT_EQ(player.numCurrency(), 2147483647 - 99);
 }
+
+TEST_F(PlayerDataTest, APurchaseIsCreditedOncePerKeyAndTheKeysAreSaved) {
+    EXPECT_TRUE(player.onPlayerEarnCurrencyFromPurchase(100, "key-a"));
+    EXPECT_FALSE(player.onPlayerEarnCurrencyFromPurchase(100, "key-a")) << "the same purchase again";
+    EXPECT_TRUE(player.onPlayerEarnCurrencyFromPurchase(600, "key-b"));
+    EXPECT_TRUE(player.onPlayerEarnCurrencyFromPurchase(100)) << "without a key nothing is remembered";
+    EXPECT_EQ(player.numCurrency(), 190 + 100 + 600 + 100);
+    const Value saved = player.getAsObject();
+    EXPECT_EQ(saved["grantedPurchases"], Value::list({"key-a", "key-b"}));
+
+    PlayerData restored(nullptr, nullptr);
+    restored.restoreFrom(saved);
+    EXPECT_TRUE(restored.hasGrantedPurchase("key-a"));
+    EXPECT_FALSE(restored.onPlayerEarnCurrencyFromPurchase(100, "key-b")) << "kept across a restart";
+    EXPECT_EQ(restored.numCurrency(), 990);
+    EXPECT_FALSE(restored.hasGrantedPurchase(""));
+}
+
+TEST_F(PlayerDataTest, PurchaseKeysThatCannotBeReadAreFaults) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> keys;
+        bool fault;
+    };
+    const Case cases[] = {
+        {R"({"grantedPurchases":["a","b"]})", {"a", "b"}, false},
+        {R"({"grantedPurchases":["a",7,null,"b"]})", {"a", "b"}, true},
+        {R"({"grantedPurchases":"a"})", {}, true},
+        {R"({})", {}, false},
+    };
+    for (const auto& c : cases) {
+        zintaro::game::settings::SavedRecord::Faults faults;
+        PlayerData p(nullptr, nullptr);
+        p.restoreFrom(Value::parse(c.json), &faults);
+        for (const auto& k : c.keys) EXPECT_TRUE(p.hasGrantedPurchase(k)) << c.json;
+        EXPECT_EQ(!faults.empty(), c.fault) << c.json;
+        if (c.fault) {
+            EXPECT_EQ(faults[0].member, "pd.grantedPurchases");
+        }
+    }
+    PlayerData many(nullptr, nullptr);
+    for (size_t i = 0; i <= PlayerData::MAX_GRANTED_PURCHASES; ++i)
+        many.onPlayerEarnCurrencyFromPurchase(1, "k" + std::to_string(i));
+    EXPECT_FALSE(many.hasGrantedPurchase("k0")) << "the oldest key goes first";
+    EXPECT_TRUE(many.hasGrantedPurchase("k1"));
+    EXPECT_EQ(many.getAsObject()["grantedPurchases"].size(), PlayerData::MAX_GRANTED_PURCHASES);
+}
