@@ -144,3 +144,38 @@ TEST(StartupChain, ASecondOrAnEmptyStartIsRefusedAndTheFirstGoesOn) {
     EXPECT_EQ(second.state(), Application::State::Created);
     ASSERT_TRUE(rig.boot());
 }
+
+TEST(StartupChain, ErrorsBeforeAndDuringPreloadingAreShownOnTheBootScreenOnceItIsUp) {
+    // A second locale's table is missing (logged while the modules start, the
+    // module still gets ready) and a listed image is missing (the core pass fails).
+    testsupport::OverlayPackage package({{"assets/data/locale/de-DE/strings.xml", std::nullopt},
+                                         {"assets/textures/1x/powerups/powerup-bar-red.png", std::nullopt}});
+    BootRig rig(package.path());
+    rig.start();
+    rig.runUntil([&] { return rig.application().preloader() && !rig.application().preloader()->getView()->errorText().empty() &&
+                              rig.application().preloader()->getView()->errorText().find("powerup-bar-red") != std::string::npos; },
+                 600);
+    ASSERT_TRUE(rig.application().preloader());
+    const std::string shown = rig.application().preloader()->getView()->errorText();
+    EXPECT_NE(shown.find("de-DE/strings.xml"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("assets/textures/1x/powerups/powerup-bar-red.png"), std::string::npos) << shown;
+    EXPECT_TRUE(rig.application().startupFailed());
+    rig.runUntil([] { return false; }, 100);
+    EXPECT_EQ(rig.application().game(), nullptr) << "start-up does not go on past a failed core pass";
+}
+
+TEST(StartupChain, SecretsAndLaunchParametersStayOutOfTheLog) {
+    platform::log::Capture log;
+    platform::runtime::LaunchParameters parameters;
+    parameters.set("TelemetricsSessionKey", "session-0xfeedface");
+    parameters.set("params", "authToken=tok-7f3a9c,level=4");
+    BootRig rig(ZINTARO_PACKAGE_DIR, 480, 740, parameters);
+    rig.settings().set("webService.saldorKey", "quanta-ledger-sample-holly");
+    rig.settings().set("webService.userAuthToken", "31415926.2718281828.Qw3Er5Ty7Ui9");
+    rig.settings().set("billingPublicKey", "MIIBIjANBgkqhkiG9w0BAQ");
+    rig.settings().set("encryptionKey", "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+    rig.start();
+    ASSERT_TRUE(rig.boot());
+    for (const char* secret : {"session-0xfeedface", "tok-7f3a9c", "quanta-ledger", "31415926", "MIIBIjAN", "AAECAwQF"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
+}

@@ -36,7 +36,7 @@ BootRig::BootRig(fs::path packageDir, int width, int height, platform::runtime::
     platform::audio::AudioDevice::setCurrent(&_audio);
     zintaro::game::settings::DataAccessor::resetInstance();
     _stage = std::make_unique<platform::display::NativeStage>(width, height, false, packageDir.string());
-    _starter = std::make_shared<app::AndroidApplicationStarter>(*_stage, _settings, _data.path(), std::move(parameters));
+    _parameters = std::move(parameters);
 }
 
 BootRig::~BootRig() {
@@ -57,7 +57,10 @@ BootRig::~BootRig() {
     platform::runtime::setClock(nullptr);
 }
 
-void BootRig::start() { _stage->addChild(_starter); }
+void BootRig::start() {
+    _starter = std::make_shared<app::AndroidApplicationStarter>(*_stage, _settings, _data.path(), _parameters);
+    _stage->addChild(_starter);
+}
 
 core::app::Application& BootRig::application() { return *_starter->application(); }
 

@@ -47,7 +47,8 @@ public:
                      platform::runtime::LaunchParameters parameters = {});
     ~BootRig();
 
-    // Puts the root on the stage (the start-up begins).
+    // Makes the root object (with the settings as they are now) and puts it on
+    // the stage: the start-up begins.
     void start();
     // One frame: a loop turn, then the stage's frame.
     void frame();
@@ -69,6 +70,7 @@ private:
     platform::runtime::LoopQueue _queue{&_clock};
     platform::audio::HeadlessAudio _audio{&_clock};
     platform::runtime::Settings _settings;
+    platform::runtime::LaunchParameters _parameters;
     std::unique_ptr<platform::display::NativeStage> _stage;
     std::shared_ptr<app::AndroidApplicationStarter> _starter;
 };

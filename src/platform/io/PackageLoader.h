@@ -17,7 +17,7 @@ namespace platform::io {
 class PackageLoader {
 public:
     using Token = std::uint64_t;
-    static constexpr std::size_t CHUNK_BYTES = 1 << 20;
+    static constexpr std::size_t CHUNK_BYTES = 8 << 20;
 
     PackageLoader(std::filesystem::path root, runtime::LoopQueue& loop);
     ~PackageLoader();

@@ -19,6 +19,7 @@
 #include "core/assets/AssetsModule.h"
 #include "core/assets/fileManager/IFileManager.h"
 #include "core/assets/fileManager/UrlLoading.h"
+#include "platform/io/PackageLoader.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
@@ -146,7 +147,7 @@ TEST_F(Preloader, ProgressGoesFromZeroThroughThePassToTheActionsAndEndsAtOneTwic
         <asset type="file" path="assets/data/c.txt"/>
     </assets>)");
     write(PLATFORM, EMPTY_LIST);
-    write("assets/data/big.bin", std::string(3 << 20, 'x'));  // read over several turns
+    write("assets/data/big.bin", std::string(3 * platform::io::PackageLoader::CHUNK_BYTES, 'x'));  // read over several turns
     write("assets/data/a.txt", "a");
     write("assets/data/font.xml", "<font/>");
     write("assets/data/c.txt", "c");

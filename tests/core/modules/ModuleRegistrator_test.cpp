@@ -16,6 +16,7 @@
 #include "core/modules/ModuleEvent.h"
 #include "core/modules/WrongStateError.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/LoopQueue.h"
 #include "platform/runtime/Clock.h"
 
 using namespace core::modules;
@@ -233,6 +234,44 @@ TEST(ModuleRegistrator, ANeverReadyModuleHaltsStartUp) {
     ctx.initialize(params);
     EXPECT_EQ(next->initializeCalls, 0);
     EXPECT_FALSE(done);
+}
+
+TEST(ModuleRegistrator, AModuleNotReadyAfterTenSecondsIsNamedAndStartUpKeepsWaiting) {
+    platform::runtime::ManualClock clock;
+    platform::runtime::LoopQueue queue(&clock);
+    platform::runtime::LoopQueue::setMain(&queue);
+    platform::log::Capture log;
+    {
+        ApplicationContext ctx;
+        auto quick = mod("Quick", {}, TestModule::Ready::Later);
+        auto slow = mod("Slow", {"Quick"}, TestModule::Ready::Later);
+        auto next = mod("Next", {"Slow"});
+        ctx.addModule(quick);
+        ctx.addModule(slow);
+        ctx.addModule(next);
+        bool done = false;
+        ctx.addEventListener(ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED, [&](platform::events::Event&) { done = true; });
+        Dict params;
+        ctx.initialize(params);
+        auto advance = [&](int64_t ms) {
+            clock.advance(ms);
+            queue.runTurn();
+        };
+        advance(9000);
+        quick->ready();  // ready in time: no line
+        advance(9999);
+        EXPECT_FALSE(log.contains("has not reported ready"));
+        advance(1);
+        EXPECT_TRUE(log.contains("module Slow has not reported ready after 10 s; start-up waits for it"));
+        EXPECT_FALSE(log.contains("module Quick has not"));
+        advance(60000);
+        EXPECT_EQ(log.count("module Slow has not reported ready"), 1u) << "said once";
+        EXPECT_FALSE(done);
+        slow->ready();
+        EXPECT_TRUE(done) << "a late announcement still goes on";
+        EXPECT_EQ(queue.timerCount(), 0u);
+    }
+    platform::runtime::LoopQueue::setMain(nullptr);
 }
 
 TEST(ModuleRegistrator, ParametersAreOneSharedDictionary) {
