@@ -95,7 +95,7 @@ std::string NativeStage::folderOf(std::string_view url) {
 }
 
 bool NativeStage::locateNamed(const std::string& name, float& x, float& y) {
-    if (centreOf(*_overlay, name, x, y)) return true;
+    // The native display list takes no touches, so only the scene is searched.
     return _scene && _scene->isStarted() && _scene->stage() && centreOf(*_scene->stage(), name, x, y);
 }
 

@@ -54,7 +54,7 @@ public:
     GpuScene* scene() const { return _scene; }
 
     // The window-pixel centre of the first visible, touchable object of that
-    // name (depth first; the native display list, then the scene).
+    // name in the scene (depth first).
     bool locateNamed(const std::string& name, float& x, float& y) override;
 
     void onFrame(int64_t elapsedMs) override;
