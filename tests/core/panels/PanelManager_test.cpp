@@ -2,6 +2,8 @@
 // held transitions, the dialog queue, Escape, sizes and layers.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "PanelTestSupport.h"
 #include "core/common/logger/ErrorLog.h"
 #include "core/fsm/IFSM.h"
@@ -9,7 +11,9 @@
 #include "core/panels/events/PanelEvent.h"
 #include "core/panels/fsm/PanelState.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/PlayEvents.h"
 #include "platform/scene/KeyboardEvent.h"
+#include "support/TempDir.h"
 
 using namespace panels_test;
 using core::panels::events::PanelEvent;
@@ -382,4 +386,26 @@ TEST(PanelManager, PopupBackgroundGoesBeneathTheContentAndPopupsUseTheirLayer) {
     EXPECT_EQ(popup->background()->numChildren(), 0);
     EXPECT_EQ(popup->parent(), rig.manager->layerContainer(PanelManager::POPUP));
     EXPECT_EQ(popup->layer(), PanelManager::POPUP);
+}
+
+TEST(PanelManager, OpeningsAndClosesGoToThePlayEventFile) {
+    testsupport::TempDir dir;
+    std::string path = (dir / "events.jsonl").string(), error;
+    ASSERT_TRUE(platform::runtime::PlayEvents::open(path, &error)) << error;
+    {
+        ManagerRig rig;
+        journal().heldHide = true;
+        auto a = rig.open("A");
+        rig.manager->close(a.get());
+        rig.open("B");
+        a->heldHide()->finish();
+    }
+    platform::runtime::PlayEvents::close();
+    std::vector<std::string> lines;
+    std::istringstream in(testsupport::readFile(path));
+    for (std::string line; std::getline(in, line);) {
+        auto event = platform::data::Value::parse(line);
+        lines.push_back(event["type"].str() + " " + event["panel"].str());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"panel.shown A", "panel.shown B", "panel.hidden A"}));
 }

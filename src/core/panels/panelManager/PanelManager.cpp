@@ -8,6 +8,7 @@
 #include "core/panels/events/PanelEvent.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/LoopQueue.h"
+#include "platform/runtime/PlayEvents.h"
 #include "platform/scene/KeyboardEvent.h"
 #include "platform/scene/Stage.h"
 
@@ -123,6 +124,7 @@ std::shared_ptr<IPanel> PanelManager::createPanel(const std::string& name, platf
     layerContainer(target)->addChild(panel);
     PanelEvent opened(PanelEvent::OPEN, name);
     dispatchEvent(opened);
+    platform::runtime::PlayEvents::emit("panel.shown", {{"panel", name}});
     return panel;
 }
 
@@ -174,6 +176,7 @@ void PanelManager::onPanelClose(Event& event) {
     panel->removeFromParent();
     PanelEvent closed(PanelEvent::CLOSE, name);
     dispatchEvent(closed);
+    platform::runtime::PlayEvents::emit("panel.hidden", {{"panel", name}});
     Panel* previous = _closing;
     _closing = panel.get();
     panel->dispose();

@@ -10,7 +10,9 @@
 
 namespace core::panels::panelManager {
 
-// The panel manager (see IPanelManager). It owns the open panels. A panel
+// The panel manager (see IPanelManager). It owns the open panels. Each
+// opening and completed close also goes to the play-automation event file as
+// "panel.shown" / "panel.hidden" {panel}. A panel
 // closed or disposed inside a dispatch is freed on a later loop turn, never
 // inside the dispatch; a panel disposed without the manager's close leaves
 // the open list at once, so every walk meets only live panels.
