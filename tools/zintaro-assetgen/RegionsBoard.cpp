@@ -362,10 +362,19 @@ void paintMagicGem(cairo_t* cr, int strength) {
 
 // Ancient symbols lie under the tiles: a carved glyph plate; the stronger one
 // has a double frame and a glowing glyph.
+// The symbol lies over the tile of its cell, so it is a tinted glaze with a
+// carved frame and glyph through which the tile still shows.
 void paintGlass(cairo_t* cr, int strength) {
   const Rgb stone = strength == 2 ? hex(0x3E8C8A) : hex(0x6FB7A8);
   roundRect(cr, 2, 2, 60, 60, 8);
-  fillLinear(cr, 0, 0, 0, 64, {{0, lighten(stone, 0.25)}, {1, darken(stone, 0.35)}}, true);
+  cairo_pattern_t* glaze = cairo_pattern_create_linear(0, 0, 0, 64);
+  const Rgb top = lighten(stone, 0.25), bottom = darken(stone, 0.35);
+  const double glazeAlpha = strength == 2 ? 0.5 : 0.35;
+  cairo_pattern_add_color_stop_rgba(glaze, 0, top.r, top.g, top.b, glazeAlpha);
+  cairo_pattern_add_color_stop_rgba(glaze, 1, bottom.r, bottom.g, bottom.b, glazeAlpha + 0.1);
+  cairo_set_source(cr, glaze);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(glaze);
   setRgb(cr, darken(stone, 0.55));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
@@ -379,6 +388,7 @@ void paintGlass(cairo_t* cr, int strength) {
   }
   // spiral glyph
   const Rgb ink = strength == 2 ? hex(0xFFE27A) : hex(0x1F4E48);
+  const double inkAlpha = 0.8;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_new_path(cr);
   for (int i = 0; i <= 60; ++i) {
@@ -386,7 +396,7 @@ void paintGlass(cairo_t* cr, int strength) {
     const double r = 2 + i * 0.27;
     cairo_line_to(cr, 32 + r * std::cos(a), 32 + r * std::sin(a));
   }
-  setRgb(cr, ink);
+  setRgb(cr, ink, inkAlpha);
   cairo_set_line_width(cr, 2.6);
   cairo_stroke(cr);
   for (int i = 0; i < 4; ++i) {

@@ -4,7 +4,9 @@
 //
 //   zintaro-boardview --levels FILE --level N [--seed S] [--tap C,R]... [--hover C,R]
 //                     [--after MS] [--size WxH] [--stats] [--package DIR] --screenshot out.png
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -68,6 +70,12 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         if (a == "--stats") {
             o.stats = true;
             continue;
+        }
+        static const char* const TAKING_VALUES[] = {"--levels", "--screenshot", "--package", "--level", "--seed",
+                                                    "--after",  "--tap",        "--hover",   "--size"};
+        if (std::find(std::begin(TAKING_VALUES), std::end(TAKING_VALUES), a) == std::end(TAKING_VALUES)) {
+            error = "unknown option " + a;
+            return std::nullopt;
         }
         auto v = value();
         if (!v) return std::nullopt;
