@@ -1,6 +1,8 @@
 #include "AnalyticsRig.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 
 #include "tavrin/analytics/sdk/Events.h"
 #include "tavrin/analytics/sdk/impl/Trace.h"
@@ -14,6 +16,9 @@ using tavrin::analytics::sdk::impl::Trace;
 using tavrin::analytics::sdk::impl::filesystem::DeviceFileSystem;
 
 AnalyticsRig::AnalyticsRig() : _dir("zintaro-analytics"), _clock(0, EPOCH_START), _loop(&_clock) {
+    if (const char* zone = std::getenv("TZ")) _oldZone = zone;
+    setenv("TZ", "UTC0", 1);
+    tzset();
     Events::reset();
     platform::runtime::setClock(&_clock);
     platform::runtime::setWallClock(&_clock);
@@ -35,6 +40,11 @@ AnalyticsRig::~AnalyticsRig() {
     platform::runtime::LoopQueue::setMain(nullptr);
     platform::runtime::setClock(nullptr);
     platform::runtime::setWallClock(nullptr);
+    if (_oldZone)
+        setenv("TZ", _oldZone->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 void AnalyticsRig::settle() { _loop.drain(); }

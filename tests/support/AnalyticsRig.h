@@ -1,11 +1,12 @@
 #pragma once
 // The tracking SDK's test bench: a manual clock (runtime and wall clock), a
 // loop on it installed as the main loop, a data folder as the app's storage
-// folder, the SDK's --events lines and log lines collected, and the SDK reset
-// when the rig goes away.
+// folder, the zone UTC, the SDK's --events lines and log lines collected, and
+// the SDK reset when the rig goes away.
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ public:
 
 private:
     TempDir _dir;
+    std::optional<std::string> _oldZone;
     platform::runtime::ManualClock _clock;
     platform::runtime::LoopQueue _loop;
     std::unique_ptr<platform::log::Capture> _log;
