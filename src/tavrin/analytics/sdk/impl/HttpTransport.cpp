@@ -1,29 +1,16 @@
 #include "tavrin/analytics/sdk/impl/HttpTransport.h"
 
-#include "platform/net/HttpClient.h"
-#include "platform/runtime/LoopQueue.h"
+#include "core/networking/NetworkTransport.h"
 
 namespace tavrin::analytics::sdk::impl {
 
 namespace {
-platform::net::HttpClient* g_installed = nullptr;
-platform::net::HttpClient* g_default = nullptr;
-platform::runtime::LoopQueue* g_defaultLoop = nullptr;
 int64_t g_timeoutMs = HttpTransport::DEFAULT_TIMEOUT_MS;
 }  // namespace
 
-platform::net::HttpClient& HttpTransport::client() {
-    if (g_installed) return *g_installed;
-    platform::runtime::LoopQueue& main = platform::runtime::LoopQueue::main();
-    if (!g_default || g_defaultLoop != &main) {
-        // Kept for the process: requests may be in flight until the very end.
-        g_default = new platform::net::HttpClient(main);
-        g_defaultLoop = &main;
-    }
-    return *g_default;
-}
+platform::net::HttpClient& HttpTransport::client() { return core::networking::NetworkTransport::client(); }
 
-void HttpTransport::setClient(platform::net::HttpClient* client) { g_installed = client; }
+void HttpTransport::setClient(platform::net::HttpClient* client) { core::networking::NetworkTransport::setClient(client); }
 
 int64_t HttpTransport::timeoutMs() { return g_timeoutMs; }
 

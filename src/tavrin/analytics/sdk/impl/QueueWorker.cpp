@@ -112,10 +112,7 @@ void QueueWorker::sendMessage() {
                 Trace::dropped(message->eventName, "declined");
                 transaction->commit();
             } else {
-                setOffline(true);
-                sleep();
-                log("No access to server. Check your internet connection or server is down.");
-                transaction->rollback();
+                unreachable(*transaction);
             }
             _isWaiting = false;
         });
@@ -125,9 +122,7 @@ void QueueWorker::sendMessage() {
         transaction->commit();
         _isWaiting = false;
     } catch (const std::exception& e) {
-        warn(std::string("Can't send events because of: ") + e.what());
-        transaction->rollback();
-        _isWaiting = false;
+        failed(*transaction, std::string(": ") + e.what());
     }
 }
 
@@ -159,22 +154,28 @@ void QueueWorker::sendBatch() {
                 // They leave the queue but stay on disk until each is answered.
                 transaction->commit(true);
             } else {
-                setOffline(true);
-                sleep();
-                log("No access to server. Check your internet connection or server is down.");
-                transaction->rollback();
+                unreachable(*transaction);
             }
             _isWaiting = false;
         });
     } catch (const EventCorruptedException&) {
-        warn("Can't send events because of event was corrupted");
-        transaction->rollback();
-        _isWaiting = false;
+        failed(*transaction, " event was corrupted");
     } catch (const std::exception& e) {
-        warn(std::string("Can't send events because of: ") + e.what());
-        transaction->rollback();
-        _isWaiting = false;
+        failed(*transaction, std::string(": ") + e.what());
     }
+}
+
+void QueueWorker::unreachable(queue::TransactionalQueue& transaction) {
+    setOffline(true);
+    sleep();
+    log("No access to server. Check your internet connection or server is down.");
+    transaction.rollback();
+}
+
+void QueueWorker::failed(queue::TransactionalQueue& transaction, const std::string& why) {
+    warn("Can't send events because of" + why);
+    transaction.rollback();
+    _isWaiting = false;
 }
 
 void QueueWorker::sleep() {

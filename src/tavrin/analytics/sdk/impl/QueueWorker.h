@@ -11,6 +11,10 @@
 
 namespace tavrin::analytics::sdk::impl {
 
+namespace queue {
+class TransactionalQueue;
+}
+
 // The delivery loop. Each sendEvents sends the messages of a refused batch
 // one by one, then the head of the queue: one message alone, or a batch of up
 // to the settings' batch count. A message leaves the queue (and its stored
@@ -50,6 +54,10 @@ private:
     void clearTimers();
     void setOffline(bool offline);
     void dropCorrupted(const EventMessagePtr& message);
+    // The server could not be reached: offline, the wait, the messages kept.
+    void unreachable(queue::TransactionalQueue& transaction);
+    // The send failed before any request: the messages are kept.
+    void failed(queue::TransactionalQueue& transaction, const std::string& why);
 
     std::shared_ptr<api::IPersistentQueue> _persistentQueue;
     std::shared_ptr<api::IEventSender> _eventSender;

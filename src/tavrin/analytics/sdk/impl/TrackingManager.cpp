@@ -18,6 +18,20 @@ using platform::data::Value;
 namespace {
 bool blank(const TrackingManager::Text& t) { return !t || utils::Text::isBlank(*t); }
 Value text(const TrackingManager::Text& t) { return t ? Value(*t) : Value(); }
+
+void addTransaction(Value& p, const model::TransactionInfo& t) {
+    p["TransactionId"] = t.id();
+    p["TransactionProvider"] = t.provider();
+    p["TransactionResult"] = t.result() ? Value(t.result()->toString()) : Value();
+}
+
+// "<prefix>ItemKey", "<prefix>ItemName", "<prefix>ItemType", "<prefix>ItemQuantity"
+void addItem(Value& p, const std::string& prefix, const model::ItemInfo& item) {
+    p[prefix + "ItemKey"] = item.key();
+    p[prefix + "ItemName"] = item.name();
+    p[prefix + "ItemType"] = item.type();
+    p[prefix + "ItemQuantity"] = item.quantity();
+}
 }  // namespace
 
 TrackingManager::TrackingManager(std::shared_ptr<api::IEnvironment> environment,
@@ -211,13 +225,8 @@ TrackingManager::Action TrackingManager::purchase(Ptr<model::TransactionInfo> tr
         if (!t || !item || !price) throw AnalyticsException("A purchase needs its transaction, item and price.");
         EventMessagePtr m = createEventMessage("Purchase", payload);
         Value& p = m->payload;
-        p["TransactionId"] = t->id();
-        p["TransactionProvider"] = t->provider();
-        p["TransactionResult"] = t->result() ? Value(t->result()->toString()) : Value();
-        p["ItemKey"] = item->key();
-        p["ItemName"] = item->name();
-        p["ItemType"] = item->type();
-        p["ItemQuantity"] = item->quantity();
+        addTransaction(p, *t);
+        addItem(p, "", *item);
         p["Price"] = price->price();
         p["Amount"] = price->amount();
         p["TaxAmount"] = price->taxAmount();
@@ -237,17 +246,9 @@ TrackingManager::Action TrackingManager::purchaseVirtual(Ptr<model::TransactionI
         if (!t || !item || !pay) throw AnalyticsException("A virtual purchase needs its transaction and both items.");
         EventMessagePtr m = createEventMessage("PurchaseVirtual", payload);
         Value& p = m->payload;
-        p["TransactionId"] = t->id();
-        p["TransactionProvider"] = t->provider();
-        p["TransactionResult"] = t->result() ? Value(t->result()->toString()) : Value();
-        p["ItemKey"] = item->key();
-        p["ItemName"] = item->name();
-        p["ItemType"] = item->type();
-        p["ItemQuantity"] = item->quantity();
-        p["PaymentItemKey"] = pay->key();
-        p["PaymentItemName"] = pay->name();
-        p["PaymentItemType"] = pay->type();
-        p["PaymentItemQuantity"] = pay->quantity();
+        addTransaction(p, *t);
+        addItem(p, "", *item);
+        addItem(p, "Payment", *pay);
         p["Location"] = text(location);
         enqueue(m);
     });
@@ -261,10 +262,7 @@ TrackingManager::Action TrackingManager::inventoryUpdate(Ptr<model::ItemInfo> it
         if (!i) throw AnalyticsException("An inventory update needs its item.");
         EventMessagePtr m = createEventMessage("InventoryUpdate", payload);
         Value& p = m->payload;
-        p["ItemKey"] = i->key();
-        p["ItemName"] = i->name();
-        p["ItemType"] = i->type();
-        p["ItemQuantity"] = i->quantity();
+        addItem(p, "", *i);
         p["TransactionId"] = t ? Value(t->id()) : Value();
         p["TransactionProvider"] = t ? Value(t->provider()) : Value();
         p["TransactionType"] = t ? Value(t->type()) : Value();
