@@ -209,5 +209,27 @@ TEST(BoardView, ALevelTakenDownMidMoveLeavesNothingToRun) {
     EXPECT_EQ(platform::tween::Juggler::main().delayedCallCount(), 0u);
 }
 
+TEST(BoardView, ViewsAndEffectsDisposedMidMoveAreNotReachedByTheModelOrTheClock) {
+    ViewRig rig(ViewRig::level("0000\n1111\n2h22\n3333", 4, "<_gGlassSpaces>sSsS</_gGlassSpaces>"));
+    auto* tile = rig.v().board().grid().getTileAt(0, 1);
+    tile->makeIntoPotentialPowerup(model::powerups::PowerupType::Row | model::powerups::PowerupType::Col);
+    rig.v().tap(0, 0);
+    rig.v().frames(3);
+    rig.v().effects().createPowerupEffect(tile);
+    rig.v().board().grid().getTileAt(3, 3)->setTriggerEffect(true);
+    std::weak_ptr<platform::scene::DisplayObject> gone = rig.v().boardView().shared();
+    // The game panel goes first: its views and effects are taken down while the board keeps its move.
+    rig.v().boardView().removeFromParent();
+    rig.v().boardView().dispose();
+    rig.v().effects().dispose();
+    for (int i = 0; i < 90; ++i) {
+        rig.v().registry().updateLogic(33);
+        platform::tween::Juggler::main().advanceTime(1.0 / 60);
+        rig.v().registry().render(0.5);
+    }
+    EXPECT_TRUE(rig.v().registry().views().empty()) << "every view left the render registry";
+    EXPECT_FALSE(gone.expired()) << "the viewer still holds it; only its parts are gone";
+}
+
 }  // namespace
 }  // namespace zintaro::gameplay::view::board
