@@ -120,6 +120,11 @@ std::map<std::string, int64_t> ReferencePlatform::inventoryOf(const std::string&
     return it == _inventory.end() ? std::map<std::string, int64_t>{} : it->second;
 }
 
+void ReferencePlatform::setDetails(const std::string& login, const Value& record) {
+    std::lock_guard lock(_mutex);
+    _details[login] = record;
+}
+
 size_t ReferencePlatform::transactionsUsed() const {
     std::lock_guard lock(_mutex);
     return _used.size();

@@ -69,6 +69,8 @@ public:
     // The server clock, in ms since the Unix epoch.
     int64_t now() const;
 
+    // Seeds the stored profile of a login (an object of the profile answer's members).
+    void setDetails(const std::string& login, const platform::data::Value& record);
     // State, for tests and the tool's report.
     std::map<std::string, int64_t> inventoryOf(const std::string& login) const;
     size_t transactionsUsed() const;

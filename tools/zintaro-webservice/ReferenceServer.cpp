@@ -63,6 +63,8 @@ ReferenceServer::ReferenceServer(PlatformOptions options, int port, Reporter rep
       _server(std::make_unique<httplib::Server>()),
       _reporter(std::move(reporter)) {
     _platform->setReporter([this](const Value& line) { report(line); });
+    // One request per connection: stopping never waits for idle keep-alive connections.
+    _server->set_keep_alive_max_count(1);
     _server->Get("/crossdomain.xml", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(CROSSDOMAIN, "text/xml");
     });

@@ -42,6 +42,7 @@ struct Peer {
 
     Peer() {
         server = std::make_unique<LoopbackHttpServer>([this](httplib::Server& s) {
+            s.set_keep_alive_max_count(1);
             auto handler = [this](const httplib::Request& req, httplib::Response& res) {
                 int delay;
                 {
