@@ -10,6 +10,7 @@
 #include "core/networking/calls/AbstractPlatformNetworkCall.h"
 #include "core/networking/services/CommonService.h"
 #include "platform/log/Log.h"
+#include "support/FakePageBridge.h"
 #include "zintaro-webservice/ClusterOperations.h"
 
 using namespace core::networking;
@@ -218,4 +219,48 @@ TEST(WebServiceReference, EveryFaultEndsWithACodeAndEachAcceptedTransactionAppli
             ref.server->stop();  // ends the hanging request
         }
     }
+}
+
+TEST(WebServiceReference, APagePurchaseGoesToThePageWithItsTransactionId) {
+    WebServiceRig rig;
+    wstest::Reference ref;
+    testsupport::FakePageBridge page;
+    auto params = ref.params();
+    params->setData(ServiceParams::PRODUCT_PAGE_URL, "https://shop.example/p");
+    params->setData(ServiceParams::HOST_ID, "player");
+    auto service = started(rig, ref, params);
+    std::vector<std::string> losses;
+    service->addEventListener(NetworkManagerEvent::CONNECTION_LOST, [&](platform::events::Event& e) { losses.push_back(e.data().dump()); });
+    struct Case {
+        Value answer;
+        int code;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{{Value::map({{"error_code", 0}, {"order", "o-1"}}), 0, "OK"},
+                                           {Value::map({{"error_code", 101}, {"error_message", "who?"}}), 101, "who?"}}) {
+        page.definePageFunction("qovFB.payments.purchaseItem", [&page, answer = c.answer](const List&) {
+            page.callPlayer("purchaseItemCallback", {answer});
+            return Value();
+        });
+        Results r;
+        service->store().callPurchaseItem("pack 1", "spring", r.callback(), 2, "buy", "page");
+        ASSERT_TRUE(rig.runUntil([&] { return !r.got.empty(); }));
+        ASSERT_TRUE(r.got[0]);
+        EXPECT_EQ(r.got[0]->ErrorCode, c.code);
+        EXPECT_EQ(r.got[0]->ErrorMessage, c.message);
+        Value expected = c.answer;
+        expected["key"] = Value("pack 1");
+        EXPECT_EQ(r.got[0]->Result, expected);
+    }
+    const auto& call = page.calls().back();
+    ASSERT_EQ(call.function, "qovFB.payments.purchaseItem");
+    ASSERT_EQ(call.args.size(), 7u);
+    EXPECT_EQ(call.args[0], Value("https://shop.example/p?Key=pack%201&SaleKey=spring"));
+    EXPECT_EQ(call.args[1], Value(2));
+    EXPECT_TRUE(call.args[4].isInt() && call.args[4].asInt() >= 1000);  // the transaction id from the platform
+    EXPECT_EQ(call.args[6], Value("player"));
+    EXPECT_EQ(ref.requestsOf("Security/TransactionUniqIdCreate").back()["params"]["settings"],
+              Value("TransactionType,buy;TransactionComment,page;"));
+    EXPECT_EQ(losses.size(), 1u);  // the page's 101
+    service->destroy();
 }
