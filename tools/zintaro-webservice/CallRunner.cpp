@@ -140,16 +140,17 @@ int CallRunner::run(std::string* error) {
                 running = turnUntil([&] { return authDone; });
                 continue;
             }
-            bool done = false;
+            // The callback may run after this step's scope (at the time-out, when the services go).
+            auto done = std::make_shared<bool>(false);
             ++outstanding;
-            auto callback = core::networking::calls::makeCallBack([&, i](const core::networking::calls::CallResultPtr& r) {
+            auto callback = core::networking::calls::makeCallBack([&, i, done](const core::networking::calls::CallResultPtr& r) {
                 _output(Value::map({{"t", elapsed()}, {"step", int64_t(i)}, {"result", resultValue(r)}}));
                 --outstanding;
-                done = true;
+                *done = true;
             });
             if (op == "flush") {
                 common->flushBatch(callback);
-                running = turnUntil([&] { return done; });
+                running = turnUntil([&] { return *done; });
                 continue;
             }
             const bool batch = step["batch"].isTrue();
@@ -161,7 +162,7 @@ int CallRunner::run(std::string* error) {
                 platform::runtime::LoopQueue::setMain(nullptr);
                 return fail("step " + std::to_string(i) + " (" + op + "): " + e.what());
             }
-            if (!batch) running = turnUntil([&] { return done; });
+            if (!batch) running = turnUntil([&] { return *done; });
         }
         turnUntil([&] { return outstanding == 0; });
         // Whatever is still in flight ends now, its callback with null.
