@@ -16,25 +16,10 @@ using namespace core::networking::services;
 using platform::data::List;
 using platform::data::Value;
 using testsupport::WebServiceRig;
+using wstest::Results;
+using wstest::started;
 
 namespace {
-
-struct Results {
-    std::vector<CallResultPtr> got;
-    CallBack callback() {
-        return makeCallBack([this](const CallResultPtr& r) { got.push_back(r); });
-    }
-};
-
-std::shared_ptr<CommonService> started(WebServiceRig& rig, wstest::Reference& ref) {
-    auto service = std::make_shared<CommonService>();
-    bool initiated = false;
-    service->addEventListener(NetworkManagerEvent::NETWORK_MANAGER_INITIATED, [&](platform::events::Event&) { initiated = true; });
-    service->initialize(true, 0, ref.params());
-    EXPECT_TRUE(rig.runUntil([&] { return initiated; }));
-    service->removeEventListeners(NetworkManagerEvent::NETWORK_MANAGER_INITIATED);
-    return service;
-}
 
 // Flushes and waits for the batch's own callback.
 CallResultPtr flush(WebServiceRig& rig, IBaseNetworkService& service) {

@@ -16,11 +16,7 @@ namespace {
 
 ICommonService* started(WebServiceRig& rig, wstest::Reference& ref, NetworkServiceCreator& creator) {
     auto* service = creator.getCommonService("platform");
-    bool initiated = false;
-    service->addEventListener(NetworkManagerEvent::NETWORK_MANAGER_INITIATED, [&](platform::events::Event&) { initiated = true; });
-    service->initialize(true, 0, ref.params());
-    EXPECT_TRUE(rig.runUntil([&] { return initiated; }));
-    service->removeEventListeners(NetworkManagerEvent::NETWORK_MANAGER_INITIATED);
+    wstest::start(rig, *service, ref.params());
     return service;
 }
 

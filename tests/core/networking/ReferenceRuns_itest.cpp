@@ -19,28 +19,8 @@ using namespace core::networking::services;
 using platform::data::List;
 using platform::data::Value;
 using testsupport::WebServiceRig;
-
-namespace {
-
-struct Results {
-    std::vector<CallResultPtr> got;
-    CallBack callback() {
-        return makeCallBack([this](const CallResultPtr& r) { got.push_back(r); });
-    }
-};
-
-std::shared_ptr<CommonService> started(WebServiceRig& rig, wstest::Reference& ref,
-                                       std::shared_ptr<ServiceParams> params = nullptr) {
-    auto service = std::make_shared<CommonService>();
-    bool initiated = false;
-    service->addEventListener(NetworkManagerEvent::NETWORK_MANAGER_INITIATED, [&](platform::events::Event&) { initiated = true; });
-    service->initialize(true, 0, params ? params : ref.params());
-    EXPECT_TRUE(rig.runUntil([&] { return initiated; }));
-    service->removeEventListeners(NetworkManagerEvent::NETWORK_MANAGER_INITIATED);
-    return service;
-}
-
-}  // namespace
+using wstest::Results;
+using wstest::started;
 
 TEST(WebServiceReference, EveryCataloguePathIsServedUnderTheTenant) {
     WebServiceRig rig;

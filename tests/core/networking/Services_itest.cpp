@@ -26,6 +26,8 @@ using namespace core::networking::calls;
 using namespace core::networking::services;
 using platform::data::Value;
 using testsupport::WebServiceRig;
+using wstest::Results;
+using wstest::started;
 
 namespace {
 
@@ -41,24 +43,6 @@ std::shared_ptr<std::vector<std::string>> listen(IBaseNetworkService& service) {
     return events;
 }
 
-// A callback that keeps every result it gets.
-struct Results {
-    std::vector<CallResultPtr> got;
-    CallBack callback() {
-        return makeCallBack([this](const CallResultPtr& r) { got.push_back(r); });
-    }
-};
-
-// A service started on the reference server, with its first probe answered.
-std::shared_ptr<CommonService> started(WebServiceRig& rig, wstest::Reference& ref, double flush = 0) {
-    auto service = std::make_shared<CommonService>();
-    bool initiated = false;
-    service->addEventListener(NetworkManagerEvent::NETWORK_MANAGER_INITIATED, [&](platform::events::Event&) { initiated = true; });
-    service->initialize(true, flush, ref.params());
-    EXPECT_TRUE(rig.runUntil([&] { return initiated; }));
-    service->removeEventListeners(NetworkManagerEvent::NETWORK_MANAGER_INITIATED);
-    return service;
-}
 
 }  // namespace
 
@@ -174,7 +158,7 @@ TEST(WebServiceServices, CallsAreSentCachedAndBatched) {
 TEST(WebServiceServices, TheFlushTimerSendsTheBatch) {
     WebServiceRig rig;
     wstest::Reference ref;
-    auto service = started(rig, ref, 2);
+    auto service = wstest::started(rig, ref, nullptr, 2);
     Results r;
     service->gameData().callGameDataGet(true, "levels", "version", r.callback());
     rig.advance(1999);

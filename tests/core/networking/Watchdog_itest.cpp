@@ -191,9 +191,10 @@ TEST(WebServiceWatchdog, ACompletionBetweenTwoTimeOutsResetsTheTries) {
 TEST(WebServiceWatchdog, ACallRegisteredInTheSameMillisecondIsStillWatched) {
     Watched w;
     auto first = w.send();
-    w.send();
-    ++w.peer.callsReleased;  // the first is answered while the clock stands still
-    ASSERT_TRUE(w.rig.runUntil([&] { return *first; }));
+    auto second = w.send();
+    ASSERT_TRUE(w.rig.runUntil([&] { return w.peer.callsSeen >= 2; }));
+    ++w.peer.callsReleased;  // one of them is answered while the clock stands still
+    ASSERT_TRUE(w.rig.runUntil([&] { return *first || *second; }));
     w.rig.advance(60000);
     w.waitForPing(1);
     w.answerPing();

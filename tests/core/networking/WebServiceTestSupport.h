@@ -1,11 +1,16 @@
 #pragma once
 // A reference server on loopback for web-service tests, with the lines it
 // reports kept for the test to read.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/networking/NetworkManagerEvent.h"
+#include "core/networking/calls/INetworkCall.h"
+#include "core/networking/services/CommonService.h"
 #include "support/WebServiceRig.h"
 #include "zintaro-webservice/ReferenceServer.h"
 
@@ -40,5 +45,33 @@ struct Reference {
     std::vector<platform::data::Value> lines;
     std::unique_ptr<webservice::ReferenceServer> server;
 };
+
+// A callback that keeps every result it gets.
+struct Results {
+    std::vector<core::networking::calls::CallResultPtr> got;
+    core::networking::calls::CallBack callback() {
+        return core::networking::calls::makeCallBack([this](const core::networking::calls::CallResultPtr& r) { got.push_back(r); });
+    }
+};
+
+// Initialises the service and waits for its first server-time answer.
+inline void start(testsupport::WebServiceRig& rig, core::networking::services::IBaseNetworkService& service,
+                  std::shared_ptr<core::networking::ServiceParams> params, double flushSeconds = 0) {
+    using core::networking::NetworkManagerEvent;
+    bool initiated = false;
+    service.addEventListener(NetworkManagerEvent::NETWORK_MANAGER_INITIATED, [&](platform::events::Event&) { initiated = true; });
+    service.initialize(true, flushSeconds, std::move(params));
+    EXPECT_TRUE(rig.runUntil([&] { return initiated; }));
+    service.removeEventListeners(NetworkManagerEvent::NETWORK_MANAGER_INITIATED);
+}
+
+// A common service started on the reference server.
+inline std::shared_ptr<core::networking::services::CommonService> started(
+    testsupport::WebServiceRig& rig, Reference& ref, std::shared_ptr<core::networking::ServiceParams> params = nullptr,
+    double flushSeconds = 0) {
+    auto service = std::make_shared<core::networking::services::CommonService>();
+    start(rig, *service, params ? params : ref.params(), flushSeconds);
+    return service;
+}
 
 }  // namespace wstest
