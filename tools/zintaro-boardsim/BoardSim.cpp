@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "Player.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/board/score/ScoreAggregator.h"
@@ -25,7 +26,7 @@ namespace tiles = zintaro::gameplay::board::tiles;
 
 std::string usage() {
     return "usage: zintaro-boardsim --levels FILE --level N [--seed S] [--json] --dump\n"
-           "       zintaro-boardsim --levels FILE --level N [--seed S] [--json] [--trace] [--tap C,R]... [--autoplay [--strategy largest|first|random]]\n"
+           "       zintaro-boardsim --levels FILE --level N [--seed S] [--json] [--trace] [--tap C,R]... [--autoplay [--strategy largest|first|random|goal]]\n"
            "       zintaro-boardsim [--json] --fall-demo\n"
            "  --dump       print the built board: every cell, then the creation events in order\n"
            "  --fall-demo  print the one-cell fall of a tile (56-pixel cells) tick by tick\n"
@@ -85,8 +86,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--strategy") {
             auto v = needValue(i, a);
             if (!v) return std::nullopt;
-            if (*v != "largest" && *v != "first" && *v != "random") {
-                error = "--strategy takes largest, first or random, not \"" + *v + "\"";
+            if (!Player::strategyNamed(*v)) {
+                error = "--strategy takes largest, first, random or goal, not \"" + *v + "\"";
                 return std::nullopt;
             }
             o.strategy = *v;

@@ -10,6 +10,9 @@
 #include "zintaro/gameplay/board/collapse/CollapseMechanicsEvent.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/board/grid/GridEvent.h"
+#include "zintaro/gameplay/board/tiles/BlackHoleTile.h"
+#include "zintaro/gameplay/board/tiles/GlassSpace.h"
+#include "zintaro/gameplay/core/IFueController.h"
 #include "zintaro/gameplay/board/powerups/PowerupMixer.h"
 #include "zintaro/gameplay/board/score/ScoreAggregator.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
@@ -28,6 +31,12 @@ namespace {
 board::score::ScoreAggregator& aggregator() { return zintaro::game::settings::DataAccessor::instance().scoreAggregator(); }
 Value cell(int c, int r) { return Value::map({{"col", c}, {"row", r}}); }
 std::string at(int c, int r) { return std::to_string(c) + "," + std::to_string(r); }
+bool hasPowerupTap(board::Board& b) {
+    for (const auto& t : b.grid().tiles()) {
+        if (t->isPowerup() && t->properties().isMatchable() && !t->properties().isCaged) return true;
+    }
+    return false;
+}
 }  // namespace
 
 Player::Player(BoardSim& sim, bool trace, unsigned long long seed) : _sim(sim), _trace(trace), _choice(seed) {
@@ -185,10 +194,78 @@ int Player::usableSize(Tile* t) {
     return 0;
 }
 
+std::optional<Player::Strategy> Player::strategyNamed(const std::string& name) {
+    if (name == "largest") return Strategy::Largest;
+    if (name == "first") return Strategy::First;
+    if (name == "random") return Strategy::Random;
+    if (name == "goal") return Strategy::Goal;
+    return std::nullopt;
+}
+
+double Player::goalValue(const std::vector<Tile*>& hit, uint32_t firedBits) {
+    auto& b = _sim.board();
+    if (!b.levelData() || !b.goal()) return 0;
+    const auto& goal = b.levelData()->goalData();
+    const auto& stats = b.boardStats();
+    auto& grid = b.grid();
+    const bool byPowerup = firedBits != 0;
+    double value = 0;
+    // Obstacles take one hit per move, however many tiles pass one on.
+    std::vector<const Tile*> struck;
+    auto strike = [&](const Tile* t) {
+        if (std::find(struck.begin(), struck.end(), t) != struck.end()) return;
+        struck.push_back(t);
+        const auto& p = t->properties();
+        if (p.isBaddie && goal.doClearBaddies()) value += 10;
+        if (p.isMagicGem && byPowerup && goal.doClearMagicGems()) value += 10;
+        const bool hole = dynamic_cast<const board::tiles::BlackHoleTile*>(t) != nullptr;
+        const bool immovable = !p.isMovable() && !hole && (!p.isMagicGem || byPowerup);
+        if (immovable && goal.doClearImmovableTiles()) value += 10;
+        // Lianas take the board over: worth breaking whatever the goal.
+        if (p.isIced) value += 2;
+    };
+    for (Tile* t : hit) {
+        const auto& p = t->properties();
+        if (p.isCaged) {
+            if (goal.doClearCages()) value += 10;
+            continue;  // a freed tile passes no hit on
+        }
+        if (byPowerup || !p.isMatchable()) strike(t);
+        if (!p.isMatchable()) continue;
+        if (!p.isMovable() && goal.doClearImmovableTiles()) strike(t);
+        if (goal.doClearGlass()) {
+            if (auto* cell = grid.getGridSpaceAt(t->col(), t->row());
+                cell && cell->hangTile && stats.numGlass() > 0) {
+                if (auto* glass = dynamic_cast<board::tiles::GlassSpace*>(cell->hangTile); glass && glass->strength() > 0) value += 10;
+            }
+        }
+        for (auto [dc, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            const Tile* n = grid.getTileAt(t->col() + dc, t->row() + dr);
+            if (!n) continue;
+            const auto& np = n->properties();
+            if ((np.isDestructible && (!np.isMagicGem || byPowerup)) || np.isIced) strike(n);
+        }
+    }
+    // Required combinations: fire what counts, keep the other powerups meanwhile.
+    if (byPowerup) {
+        bool outstanding = false;
+        bool counts = false;
+        for (const auto& req : goal.powerupsRequired()) {
+            if (stats.getCountPowerupsUsedBy(uint32_t(req.bit)) >= int32_t(req.count)) continue;
+            outstanding = true;
+            if ((firedBits & uint32_t(req.bit)) == uint32_t(req.bit)) counts = true;
+        }
+        if (counts) value += 100;
+        else if (outstanding) value -= 50;
+    }
+    return value;
+}
+
 std::optional<std::pair<int, int>> Player::choose(Strategy strategy) {
     auto& b = _sim.board();
     struct Candidate {
         int col, row, size;
+        double value;
     };
     std::vector<Candidate> list;
     const auto found = b.matchRecognizer().groupFinder().getAllMatchableTileGroups(&b.grid());
@@ -197,15 +274,21 @@ std::optional<std::pair<int, int>> Player::choose(Strategy strategy) {
         // A caged tile tapped alone only wiggles: tap a free one of the group.
         for (Tile* t : g) {
             if (!t->properties().isCaged && !t->isPowerup()) {
-                list.push_back({t->col(), t->row(), int(g.size())});
+                list.push_back({t->col(), t->row(), int(g.size()), strategy == Strategy::Goal ? goalValue(g, 0) : 0.0});
                 break;
             }
         }
     }
+    // The tutorial may refuse powerup taps for a while: a player then leaves them alone.
+    const bool powerupsAllowed = !b.fueController() || b.fueController()->allowUsePowerUp();
     for (const auto& t : b.grid().tiles()) {
-        if (t->isPowerup() && !t->properties().isCaged) {
-            if (int size = usableSize(t.get()); size > 0) list.push_back({t->col(), t->row(), size});
-        }
+        if (!powerupsAllowed) break;
+        if (!t->isPowerup() || t->properties().isCaged || !t->properties().isMatchable()) continue;
+        board::powerups::PowerupMixer mixer;
+        auto area = mixer.getPowerupAffectedGroup(&b.grid(), b.grid().getGridSpaceAt(t->col(), t->row()));
+        const int size = int(area->tilesResult.size());
+        if (size == 0) continue;
+        list.push_back({t->col(), t->row(), size, strategy == Strategy::Goal ? goalValue(area->tilesResult, t->powerupTypeBit()) : 0.0});
     }
     if (list.empty()) return std::nullopt;
     std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& c) {
@@ -215,6 +298,10 @@ std::optional<std::pair<int, int>> Player::choose(Strategy strategy) {
     if (strategy == Strategy::Largest) {
         for (size_t i = 1; i < list.size(); ++i) {
             if (list[i].size > list[pick].size) pick = i;
+        }
+    } else if (strategy == Strategy::Goal) {
+        for (size_t i = 1; i < list.size(); ++i) {
+            if (list[i].value > list[pick].value || (list[i].value == list[pick].value && list[i].size > list[pick].size)) pick = i;
         }
     } else if (strategy == Strategy::Random) {
         pick = size_t(_choice() % list.size());
@@ -268,8 +355,16 @@ int Player::autoplay(Strategy strategy, int moveCap) {
         if (!settle()) throw fault("the board never came to rest");
         if (_finished) break;
         if (b.isGameCompleted()) continue;
-        auto pick = choose(strategy);
-        if (!pick) throw fault("the board rests with moves left, no usable tap and no end");
+        std::optional<std::pair<int, int>> pick;
+        if (requiredTap) pick = requiredTap();
+        if (_finished) break;  // the hook may end the level (a tutorial's next-level step)
+        if (!pick) pick = choose(strategy);
+        if (!pick) {
+            if (b.fueController() && !b.fueController()->allowUsePowerUp() && hasPowerupTap(b)) {
+                throw fault("the tutorial refuses the powerup taps, the only taps left");
+            }
+            throw fault("the board rests with moves left, no usable tap and no end");
+        }
         const int movesBefore = b.movesCounter().numMovesMade();
         if (tap(pick->first, pick->second)) {
             ++made;

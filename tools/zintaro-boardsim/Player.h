@@ -25,7 +25,14 @@ class BoardSim;
 // without a possible move ends through the same message).
 class Player {
 public:
-    enum class Strategy { Largest, First, Random };
+    // Largest: the biggest group or blast. First: the first candidate in column
+    // order. Random: any candidate. Goal: what a player after the level's goal
+    // taps: the group or blast that does most for the unmet subgoals (masks,
+    // glass, cages, immovable tiles, gems hit; powerups of a required
+    // combination fired, other powerups held back meanwhile), the biggest on a tie.
+    enum class Strategy { Largest, First, Random, Goal };
+    // The strategy of a command-line name ("largest", "first", "random", "goal").
+    static std::optional<Strategy> strategyNamed(const std::string& name);
     // The reason given when autoplay stops a level that would never end (no limit, no goal).
     static constexpr const char* STOPPED_REASON = "STOPPED_AT_AUTOPLAY_MOVE_CAP";
 
@@ -62,12 +69,17 @@ public:
     platform::data::Value finalReport() const;
     // Called after every settle (the board at rest); the fuzz run checks its invariants here.
     std::function<void()> onSettled;
+    // Asked before each autoplay tap: a cell the player must tap now (a
+    // tutorial instruction that lifts one group), or none to let the strategy choose.
+    std::function<std::optional<std::pair<int, int>>()> requiredTap;
 
 private:
     void tickOnce();
     void record(const std::string& type, platform::data::Value data);
     void noteTick();
     int usableSize(zintaro::gameplay::board::tiles::Tile* t);
+    // What a tap on the candidate does for the unmet subgoals (Goal strategy).
+    double goalValue(const std::vector<zintaro::gameplay::board::tiles::Tile*>& hit, uint32_t firedBits);
 
     BoardSim& _sim;
     bool _trace;

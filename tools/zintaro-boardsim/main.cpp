@@ -43,10 +43,7 @@ int main(int argc, char** argv) {
             for (const auto& [c, r] : options->taps) player.tap(c, r);
             int made = 0;
             if (options->autoplay) {
-                const auto strategy = options->strategy == "first"    ? boardsim::Player::Strategy::First
-                                      : options->strategy == "random" ? boardsim::Player::Strategy::Random
-                                                                      : boardsim::Player::Strategy::Largest;
-                made = player.autoplay(strategy);
+                made = player.autoplay(*boardsim::Player::strategyNamed(options->strategy));
             }
             platform::data::Value final = player.finalReport();
             if (options->json) {

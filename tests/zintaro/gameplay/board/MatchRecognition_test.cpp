@@ -122,3 +122,36 @@ TEST(HoverHighlight, PowerupTilesHighlightAloneWithoutACount) {
     rig.board.inputController().moveEnded();
     EXPECT_EQ(rig.board.inputController().hoveredGroupId(), -1);
 }
+
+// A group as large as the largest board the level file allows (every cell of
+// one colour) is walked depth first, left, up, right, down, on the finder's
+// own stack: a call per tile would run out of stack long before its end.
+TEST(TileGroupFinder, AGroupAsLargeAsTheLargestBoardKeepsTheWalkOrder) {
+    constexpr int SIDE = zintaro::game::settings::levels::LevelParams::MAX_GRID_SIDE;
+    grid::Grid grid;
+    std::vector<std::shared_ptr<tiles::Tile>> tiles;
+    tiles.reserve(size_t(SIDE) * SIDE);
+    for (int c = 0; c < SIDE; ++c) {
+        grid.gridCells().emplace_back();
+        for (int r = 0; r < SIDE; ++r) {
+            grid.gridCells().back().push_back(std::make_unique<grid::GridCell>(c, r, true));
+            auto t = std::make_shared<tiles::Tile>();
+            t->properties().colorID = 0;
+            t->initialize(c, r, 1);
+            grid.addTile(t.get());
+            tiles.push_back(std::move(t));
+        }
+    }
+    match::TileGroupFinder finder;
+    const auto found = finder.getAllMatchableTileGroups(&grid);
+    ASSERT_EQ(found.tileGroups->size(), 1u);
+    EXPECT_EQ(found.largestGroupSize, SIDE * SIDE);
+    // From (0, 0) right along row 0, down at the end, back along row 1, and so on.
+    const auto& group = found.tileGroups->front();
+    EXPECT_EQ(group[1], grid.getTileAt(1, 0));
+    EXPECT_EQ(group[size_t(SIDE)], grid.getTileAt(SIDE - 1, 1));
+    EXPECT_EQ(group[size_t(2 * SIDE - 1)], grid.getTileAt(0, 1));
+    EXPECT_EQ(group.back(), grid.getTileAt(0, SIDE - 1));
+    finder.dispose();
+    for (auto& t : tiles) t->dispose();
+}

@@ -90,3 +90,49 @@ TEST(OddLevelContent, RandomLevelsBuildAndSettle) {
 }
 
 }  // namespace
+
+namespace {
+std::string block(int cols, int rows, char ch) {
+    std::string layout;
+    for (int r = 0; r < rows; ++r) layout += std::string(size_t(cols), ch) + (r + 1 < rows ? "\n" : "");
+    return layout;
+}
+}  // namespace
+
+// Boards long in one direction or of a single cell, of one colour or of every
+// layout character, up to the size limits: each is refused or builds, takes a
+// tap on its first group and settles.
+TEST(OddLevelContent, RandomLevelsUpToTheSizeLimitsBuildAndPlay) {
+    constexpr int SIDE = zintaro::game::settings::levels::LevelParams::MAX_GRID_SIDE;
+    const std::string cells = "0123dabBcgGhHxXyYzZ@i,=|I#.` ";
+    std::mt19937 random(11);
+    const int longSides[] = {1, 2, 3, SIDE - 1, SIDE};
+    int built = 0;
+    for (int round = 0; round < 24; ++round) {
+        int cols = longSides[random() % 5], rows = 1 + int(random() % 4);
+        if (random() % 2) std::swap(cols, rows);
+        const bool oneColour = round % 2 == 0;
+        std::string layout;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) layout += oneColour ? '0' : cells[random() % cells.size()];
+            layout += r + 1 < rows ? "\n" : "";
+        }
+        try {
+            PlayRig rig(PlayRig::level(layout, oneColour ? 1 : 4, "<_nMovesAllowed>3</_nMovesAllowed>"));
+            rig.runToRest(2000);
+            const auto found = rig.board->matchRecognizer().groupFinder().getAllMatchableTileGroups(&rig.board->grid());
+            for (const auto& g : *found.tileGroups) {
+                if (g.size() < 2) continue;
+                rig.board->onTileClicked(g.front());
+                break;
+            }
+            rig.runToRest(20000);
+            EXPECT_TRUE(rig.board->isMoveOver()) << cols << " x " << rows;
+            if (oneColour) EXPECT_EQ(found.largestGroupSize, cols * rows) << cols << " x " << rows;
+            ++built;
+        } catch (const std::runtime_error&) {
+            // refused by the file check
+        }
+    }
+    EXPECT_GT(built, 0);
+}

@@ -98,14 +98,18 @@ void CollapseMechanics::moveTileAcrossAndDownTo(Tile* t, int32_t c2, int32_t r2)
         t->moveVerticallyStart();
     }
     _board->addTileToItsGridSpaces(t);
-    if (!_board) return;
+    // On down through every empty cell below, one cell at a time (holes are
+    // passed over), in a loop rather than a call per cell.
     const int32_t rows = int32_t(g.gridCells()[size_t(c2)].size());
-    for (int32_t r = t->row() + 1; r < rows; ++r) {
+    for (int32_t r = t->row() + 1; _board && !t->destroyed() && r < rows; ++r) {
         grid::GridCell* cell = g.getGridSpaceAt(c2, r);
         if (cell->tile) break;
         if (!cell->isPlayableSpace) continue;
-        moveTileAcrossAndDownTo(t, c2, r);
-        break;
+        _isMoveOver = false;
+        g.removeTileFromItsGridSpaces(t);
+        t->setRow(r);
+        t->moveVerticallyStart();
+        _board->addTileToItsGridSpaces(t);
     }
 }
 

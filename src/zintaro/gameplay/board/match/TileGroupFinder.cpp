@@ -55,20 +55,48 @@ TileGroupFinder::SearchResult TileGroupFinder::getAllMatchableTileGroups(grid::G
     return {&_tileGroups, largest};
 }
 
-void TileGroupFinder::flood(int32_t col, int32_t row) {
+bool TileGroupFinder::take(int32_t col, int32_t row) {
     Tile* tile = _grid->getTileAt(col, row);
-    if (!tile) return;
+    if (!tile) return false;
     Group& group = _tileGroups.back();
-    if (!group.empty() && !tile->properties().isMatchable()) return;
-    if (tile->properties().colorID != _desiredTileColorID) return;
-    if (tile->isInGroupForThisAlgorithm()) return;
+    if (!group.empty() && !tile->properties().isMatchable()) return false;
+    if (tile->properties().colorID != _desiredTileColorID) return false;
+    if (tile->isInGroupForThisAlgorithm()) return false;
     tile->setIsInGroupForThisAlgorithm(true);
     tile->properties().groupID = int32_t(_tileGroups.size()) - 1;
     group.push_back(tile);
-    if (col > 0) flood(col - 1, row);
-    if (row > 0) flood(col, row - 1);
-    if (col < _grid->numCols() - 1) flood(col + 1, row);
-    if (row < int32_t(_grid->gridCells()[size_t(col)].size()) - 1) flood(col, row + 1);
+    return true;
+}
+
+// Depth first, left, up, right, down from each tile taken. The walk keeps its
+// own stack, so a group as large as the biggest board never deepens the call stack.
+void TileGroupFinder::flood(int32_t col, int32_t row) {
+    if (!take(col, row)) return;
+    _stack.clear();
+    _stack.push_back({col, row, 0});
+    const int32_t cols = _grid->numCols();
+    while (!_stack.empty()) {
+        Frame& f = _stack.back();
+        if (f.next == 4) {
+            _stack.pop_back();
+            continue;
+        }
+        const int32_t c = f.col, r = f.row;
+        switch (f.next++) {
+            case 0:
+                if (c > 0 && take(c - 1, r)) _stack.push_back({c - 1, r, 0});
+                break;
+            case 1:
+                if (r > 0 && take(c, r - 1)) _stack.push_back({c, r - 1, 0});
+                break;
+            case 2:
+                if (c < cols - 1 && take(c + 1, r)) _stack.push_back({c + 1, r, 0});
+                break;
+            default:
+                if (r < int32_t(_grid->gridCells()[size_t(c)].size()) - 1 && take(c, r + 1)) _stack.push_back({c, r + 1, 0});
+                break;
+        }
+    }
 }
 
 const TileGroupFinder::Group& TileGroupFinder::getMatchableGroupForCell(grid::Grid* grid, grid::GridCell* cell) {

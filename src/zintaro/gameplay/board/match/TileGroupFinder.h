@@ -36,11 +36,18 @@ public:
     void dispose();
 
 private:
+    struct Frame {
+        int32_t col, row;
+        int next;  // the neighbour to try next: 0 left, 1 up, 2 right, 3 down
+    };
     void flood(int32_t col, int32_t row);
+    // Places the tile of the cell in the current group when it belongs there.
+    bool take(int32_t col, int32_t row);
 
     int32_t _desiredTileColorID = -1;
     grid::Grid* _grid = nullptr;
     std::vector<Group> _tileGroups;
+    std::vector<Frame> _stack;
 };
 
 }  // namespace zintaro::gameplay::board::match

@@ -1,0 +1,148 @@
+#pragma once
+// The tutorial as the level tools play it: the controller that decides which
+// instruction is due (behind one seam), a probe that watches it, and a host
+// that does what a player does with each instruction on screen.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "zintaro/gameplay/core/IFueController.h"
+
+namespace boardsim {
+class BoardSim;
+class Player;
+}  // namespace boardsim
+
+namespace levels {
+
+// THE SEAM: the tutorial controller for the level of this displayed number.
+// The game's own controller takes this place once it is built; until then it
+// is InterimTutorial, which holds the rules the rating depends on.
+std::unique_ptr<zintaro::gameplay::core::IFueController> makeTutorialController(int levelNumber);
+
+// The two tutorial rules the rating needs, with the instruction ids the game
+// uses for them:
+// - level 1: instruction 1 at the start, 7 after the first cleared group, and
+//   9, which ends the level, once more than one move has been made and exactly
+//   one meter has filled;
+// - level 7: instruction 5 at the start, then 14, which refuses powerup taps
+//   until two meters have filled (the controller then asks to close it).
+// Every other level shows nothing.
+class InterimTutorial : public zintaro::gameplay::core::IFueController {
+public:
+    explicit InterimTutorial(int levelNumber) : _level(levelNumber) {}
+
+    void levelStarted() override { tryShowActualInstruction(); }
+    bool allowUsePowerUp() override;
+    void moveExecuted() override;
+    void moveEnded() override;
+    void powerupBarFilled() override;
+
+private:
+    void tryShowActualInstruction();
+    int dueInstruction();
+
+    int _level;
+    std::vector<int> _activated;
+    int _movesExecuted = 0;
+    int _movesEnded = 0;
+    int _barsFilled = 0;
+    int _step = 0;
+    bool _closeSent = false;
+};
+
+// Wraps the controller the board talks to: forwards every call, counts the
+// move ends, and relays the controller's tutorial events as its own, so the
+// host works the same over any controller.
+class TutorialProbe : public zintaro::gameplay::core::IFueController {
+public:
+    explicit TutorialProbe(std::unique_ptr<zintaro::gameplay::core::IFueController> inner);
+    ~TutorialProbe() override;
+
+    void levelStarted() override { _inner->levelStarted(); }
+    bool allowUsePowerUp() override { return _inner->allowUsePowerUp(); }
+    void moveExecuted() override;
+    void moveEnded() override;
+    void powerupBarFilled() override;
+
+    int movesExecuted() const { return _movesExecuted; }
+    int movesEnded() const { return _movesEnded; }
+    int barsFilled() const { return _barsFilled; }
+    // Moves executed when a meter first filled; -1 before.
+    int movesAtFirstFill() const { return _movesAtFirstFill; }
+    // Called after each move end has reached the controller, with the count so far.
+    std::function<void(int)> onMoveEnded;
+
+private:
+    std::unique_ptr<zintaro::gameplay::core::IFueController> _inner;
+    int _movesExecuted = 0;
+    int _movesEnded = 0;
+    int _barsFilled = 0;
+    int _movesAtFirstFill = -1;
+};
+
+// Makes every board created in its scope get the seam's controller for the
+// level, wrapped in a probe.
+class TutorialScope {
+public:
+    explicit TutorialScope(int levelNumber);
+    ~TutorialScope();
+    TutorialScope(const TutorialScope&) = delete;
+    TutorialScope& operator=(const TutorialScope&) = delete;
+};
+
+// The tutorial's checks of one game (what its instructions point at).
+struct TutorialChecks {
+    // Level 1: (3, 3) starts in a yellow group of two or more; after the first
+    // move (0, 0) is in one; the meter fills after two moves or more and the
+    // level ends where instruction 9 comes.
+    std::optional<bool> firstGroup, secondGroup, meterAfterTwoMoves, endedByTutorial;
+    // Level 6: instruction 11 comes, at the first move end from the 9th on
+    // with at least 4 masks left and a column powerup in the first or last
+    // column or a row powerup in the first or last row.
+    std::optional<bool> ninthMove;
+    // The instruction ids in the order they came.
+    std::vector<int> shown;
+};
+
+// Plays the instructions on screen the way a player does: a tap closes the
+// instructions that close on a tap (the next one is asked for at once); the
+// next tap goes to the group an instruction lifts; instruction 9 leads to the
+// next level, which ends this one as the tutorial view does.
+class TutorialHost {
+public:
+    // Made after the board exists and before the level is built.
+    TutorialHost(boardsim::BoardSim& sim, boardsim::Player& player, int levelNumber);
+    ~TutorialHost();
+    TutorialHost(const TutorialHost&) = delete;
+    TutorialHost& operator=(const TutorialHost&) = delete;
+
+    // The level is built and the goal banner (or the first level's fade-in) is gone.
+    void levelStarted();
+    // The player's next tap while an instruction is up, or none.
+    std::optional<std::pair<int, int>> requiredTap();
+    bool endedLevel() const { return _ended; }
+    const TutorialChecks& checks() const { return _checks; }
+
+private:
+    void onShow(int id);
+    void closeCurrent();
+    std::optional<std::pair<int, int>> liftedGroupCell(int col, int row, bool yellowOnly);
+    bool inYellowGroup(int col, int row);
+    int yellowSlot() const;
+
+    boardsim::BoardSim& _sim;
+    boardsim::Player& _player;
+    int _level;
+    TutorialProbe* _probe = nullptr;
+    int _current = -1;
+    bool _closePending = false;
+    bool _nextLevelPending = false;
+    bool _ended = false;
+    bool _level6Decided = false;
+    TutorialChecks _checks;
+};
+
+}  // namespace levels
