@@ -111,11 +111,11 @@ ToolRun call(const std::string& args) {
 }  // namespace
 
 TEST(WebServiceTool, ServeAndCallRunAPlanOverEveryCluster) {
-    Serve serve({"--salt", "s4lt", "--tenant", "ten-ant", "--session", "tok=ann", "--game-data", "levels/version=7",
+    Serve serve({"--salt", "s4lt", "--tenant", "ten-ant", "--session", "tok-secret-77=ann", "--game-data", "levels/version=7",
                  "--game-data", "levels/count=25"});
     ASSERT_FALSE(serve.url.empty()) << slurp(serve.err);
     const std::string plan = std::string(ZINTARO_TESTS_DIR) + "/tools/fixtures/webservice-plan.json";
-    const ToolRun r = call("--url " + serve.url + " --param saldorKey=ten-ant --param md5Sign=s4lt --param userAuthToken=tok "
+    const ToolRun r = call("--url " + serve.url + " --param saldorKey=ten-ant --param md5Sign=s4lt --param userAuthToken=tok-secret-77 "
                        "--param login=ann --param fb_app_accesstoken=ann --timeout 20000 " + plan);
     EXPECT_EQ(r.status, 0) << r.err;
     std::map<int64_t, Value> results;
@@ -137,7 +137,11 @@ TEST(WebServiceTool, ServeAndCallRunAPlanOverEveryCluster) {
     EXPECT_EQ(r.out.find("s4lt"), std::string::npos);
     EXPECT_EQ(r.err.find("s4lt"), std::string::npos);
     EXPECT_EQ(serve.stop(), 0);
-    const auto lines = jsonLines(slurp(serve.out));
+    const std::string served = slurp(serve.out);
+    EXPECT_EQ(served.find("tok-secret-77"), std::string::npos) << "tokens show only as (secret)";
+    EXPECT_EQ(served.find("session-1"), std::string::npos);
+    EXPECT_NE(served.find(R"x("userSessionKey":"(secret)")x"), std::string::npos);
+    const auto lines = jsonLines(served);
     std::map<std::string, int> applied;
     for (const Value& l : lines)
         if (l["applied"].isTrue()) ++applied[l["method"].str()];

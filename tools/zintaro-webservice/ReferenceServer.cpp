@@ -21,6 +21,30 @@ const std::set<std::string>& knownFaults() {
     return all;
 }
 
+// Parameters that carry a user's or the tenant's secret: shown only as set.
+bool isSecretParameter(const std::string& name) {
+    return name == "userSessionKey" || name == "userAuthToken" || name == "authorizationKey" ||
+           name == "externalUserAuthToken" || name == "saldorKey";
+}
+
+// The params with every secret replaced, also inside a batch's "methods".
+Value masked(const Value& params) {
+    if (params.isList()) {
+        platform::data::List out;
+        for (const Value& e : params.asList()) {
+            if (e.isMap() && e.has("Name") && e.has("Value") && isSecretParameter(e["Name"].str()))
+                out.push_back(Value::map({{"Name", e["Name"]}, {"Value", "(secret)"}}));
+            else
+                out.push_back(masked(e));
+        }
+        return Value(std::move(out));
+    }
+    if (!params.isMap()) return params;
+    Dict out;
+    for (const auto& [name, value] : params.asMap()) out.set(name, isSecretParameter(name) ? Value("(secret)") : masked(value));
+    return Value(std::move(out));
+}
+
 constexpr const char* CROSSDOMAIN =
     "<?xml version=\"1.0\"?>\n<cross-domain-policy>\n  <allow-access-from domain=\"127.0.0.1\"/>\n</cross-domain-policy>\n";
 
@@ -156,8 +180,10 @@ std::string ReferenceServer::url() const { return "http://127.0.0.1:" + std::to_
 
 void ReferenceServer::report(const Value& line) {
     if (!_reporter) return;
+    Value shown = line;
+    shown["params"] = masked(line["params"]);
     std::lock_guard lock(_reportMutex);
-    _reporter(line);
+    _reporter(shown);
 }
 
 }  // namespace webservice

@@ -3,7 +3,8 @@
 // serving "/<tenant>/<path>" for every path it knows and "/crossdomain.xml",
 // with transport faults ("status500", "cut", "empty", "notjson",
 // "noenvelope", "hang", "slow", "short") on top of the platform's envelope
-// faults. Every request is reported as one JSON line.
+// faults. Every request is reported as one JSON line, its tokens and keys
+// shown only as "(secret)".
 #include <atomic>
 #include <condition_variable>
 #include <functional>
