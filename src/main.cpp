@@ -37,6 +37,11 @@ int main(int argc, char** argv) {
         platform::display::NativeStage stage(width, height, runtime.window() != nullptr, runtime.folders().packageDir);
         if (runtime.window()) stage.setWindowSamples(runtime.window()->samples());
         runtime.addClient(&stage);
+        // Back that nothing in the game takes (at the title) is the system's: the app leaves.
+        stage.setBackKeyDefault([&runtime] {
+            platform::log::info("runtime", "Back is left to the system: the app leaves");
+            runtime.requestQuit();
+        });
         int status = 0;
         {
             // The root object; on the stage it starts the application.

@@ -1,7 +1,9 @@
 #include "platform/display/NativeStage.h"
 
 #include "platform/display/GpuScene.h"
+#include "platform/runtime/KeyCodes.h"
 #include "platform/scene/DisplayObjectContainer.h"
+#include "platform/scene/KeyboardEvent.h"
 #include "platform/tween/Juggler.h"
 
 namespace platform::display {
@@ -120,8 +122,15 @@ void NativeStage::onTouch(runtime::TouchPhase phase, float x, float y) {
 }
 
 void NativeStage::onKey(bool down, uint32_t keyCode) {
-    if (_scene && _scene->isStarted()) _scene->key(down, keyCode);
+    scene::KeyboardEvent event(down ? scene::KeyboardEvent::KEY_DOWN : scene::KeyboardEvent::KEY_UP, keyCode);
+    dispatchEvent(event);
+    if (!event.stopsPropagation() && _scene && _scene->isStarted()) _scene->key(down, keyCode);
+    if (down && keyCode == runtime::KEY_BACK && !event.isDefaultPrevented() && _backKeyDefault) _backKeyDefault();
 }
+
+void NativeStage::onActivate() { dispatchEventWith(events::Event::ACTIVATE); }
+
+void NativeStage::onDeactivate() { dispatchEventWith(events::Event::DEACTIVATE); }
 
 void NativeStage::onResize(int width, int height) {
     _width = width;

@@ -4,6 +4,13 @@
 // there). It drives the GPU scene once that is started: frames advance the
 // animation clock and the scene, input goes to the scene's stage, and each
 // render draws the scene and then the native display list over it.
+//
+// The runtime's app events reach listeners on the stage itself: "activate",
+// "deactivate" and "keyDown" / "keyUp" (scene::KeyboardEvent) before the key
+// goes on to the scene; a listener that stops the key's propagation keeps it
+// from the scene. A Back key-down whose default no listener prevented runs the
+// system's default action (on the phone the app leaves).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +56,9 @@ public:
     void addChild(const std::shared_ptr<scene::DisplayObject>& child) { _overlay->addChild(child); }
     void removeChild(scene::DisplayObject* child) { _overlay->removeChild(child); }
 
+    // The system's default action of the Back key (none: nothing happens).
+    void setBackKeyDefault(std::function<void()> action) { _backKeyDefault = std::move(action); }
+
     // The scene this stage drives once it is started (null detaches).
     void setScene(GpuScene* scene) { _scene = scene; }
     GpuScene* scene() const { return _scene; }
@@ -60,6 +70,8 @@ public:
     void onFrame(int64_t elapsedMs) override;
     void onTouch(runtime::TouchPhase phase, float x, float y) override;
     void onKey(bool down, uint32_t keyCode) override;
+    void onActivate() override;
+    void onDeactivate() override;
     void onResize(int width, int height) override;
     void onRender() override;
 
@@ -70,6 +82,7 @@ private:
     std::string _url;
     std::shared_ptr<scene::Stage> _overlay;
     GpuScene* _scene = nullptr;
+    std::function<void()> _backKeyDefault;
 };
 
 }  // namespace platform::display
