@@ -8,6 +8,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/display/NativeStage.h"
 #include "platform/log/Log.h"
+#include "platform/native/Standins.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Runtime.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
             platform::log::info("runtime", "Back is left to the system: the app leaves");
             runtime.requestQuit();
         });
+        // The device extensions' desktop stand-ins keep their state in the data folder.
+        platform::native::Standins standins(runtime.folders().dataDir);
+        platform::native::Standins::install(&standins);
         int status = 0;
         {
             // The root object; on the stage it starts the application.
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
             stage.removeChild(root.get());
         }
         runtime.removeClient(&stage);
+        platform::native::Standins::install(nullptr);
         platform::audio::AudioDevice::setCurrent(nullptr);
         return status;
     } catch (const std::exception& e) {

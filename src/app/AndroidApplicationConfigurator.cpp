@@ -8,7 +8,7 @@
 #include "core/app/Application.h"
 #include "core/app/IApplicationView.h"
 #include "core/crypto/EncryptionModule.h"
-#include "core/game/BaseGame.h"
+#include "app/InterimGame.h"
 #include "core/gameservice/GameServicesModule.h"
 #include "core/iap/IAPConstants.h"
 #include "core/iap/IAPModule.h"
@@ -16,6 +16,8 @@
 #include "core/networking/NetworkServiceModule.h"
 #include "core/networking/ServiceParams.h"
 #include "core/saldor/SaldorModule.h"
+#include "core/social/GameServiceManager.h"
+#include "game/notifications/PushNotificationsManager.h"
 #include "core/storage/StorageManagerLocalStore.h"
 #include "platform/crypto/Guid.h"
 #include "platform/display/GpuScene.h"
@@ -84,6 +86,11 @@ AndroidApplicationConfigurator::AndroidApplicationConfigurator(Actions actions, 
 
     // The device step enters the resolver again (it replaces the first entry in place).
     addRealization<IScreenResolutionResolver>(this);
+    // The Play Games and push ids are settings too.
+    core::social::GameServiceManager::configure(_settings);
+    game::notifications::PushNotificationsManager::configure(_settings);
+    addRealizationByName(core::social::GameServiceManager::QUALIFIED_NAME,
+                         platform::data::Value::shared(std::make_shared<core::social::GameServiceManager>()));
 }
 
 void AndroidApplicationConfigurator::createUserId() {
@@ -114,7 +121,7 @@ void AndroidApplicationConfigurator::setStage(platform::data::Value stage) {
 }
 
 std::unique_ptr<core::game::IGame> AndroidApplicationConfigurator::createGame(platform::data::Dict& gameParams) {
-    return std::make_unique<core::game::BaseGame>(gameParams);
+    return std::make_unique<InterimGame>(gameParams);
 }
 
 }  // namespace app

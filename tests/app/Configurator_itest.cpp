@@ -24,6 +24,7 @@
 #include "core/fsm/FSMModule.h"
 #include "core/gameservice/GameServicesModule.h"
 #include "core/iap/IAPModule.h"
+#include "core/social/GameServiceManager.h"
 #include "core/localization/LocalizationModule.h"
 #include "core/modules/IModule.h"
 #include "core/networking/NetworkServiceModule.h"
@@ -256,7 +257,10 @@ TEST(Configurator, TheContextFindsTheResolverBeforeAnyModuleStarts) {
     EXPECT_FALSE(context.isInitialized());
     // Entered twice (framework step and device step): replaced in place.
     EXPECT_EQ(c.config->realizations().getKeyAt(0), core::app::IScreenResolutionResolver::QUALIFIED_NAME);
-    EXPECT_FALSE(c.config->realizations().has("core::social::GameServiceManager"));
+    // The game service manager is registered under its own class.
+    ASSERT_NE(context.getRealization<core::social::GameServiceManager>(), nullptr);
+    EXPECT_EQ(context.getRealization<core::social::GameServiceManager>(),
+              c.config->getRealization<core::social::GameServiceManager>());
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "support/PurchaseRig.h"
 
+#include "app/StoreManager.h"
 #include "game/purchase/PurchaseEvent.h"
 #include "zintaro/game/settings/DataAccessor.h"
 
@@ -14,13 +15,6 @@ PurchaseRig::PurchaseRig(bool c) : credit(c) {
             Value shown = e.data();
             if (shown.has("purchase")) shown["purchase"] = "<key>";
             _outcomes.push_back(e.type() + " " + shown.dump());
-            if (credit && e.type() == IAPDirector::BUY_ITEM_CONFIRMED) {
-                const int index = IAPDirector::packIndex(e.data()["id"].str());
-                const int packs[] = {100, 600, 2500, 12500};
-                if (index >= 0)
-                    DataAccessor::instance().playerData()->onPlayerEarnCurrencyFromPurchase(packs[index],
-                                                                                            e.data()["purchase"].str());
-            }
         });
 }
 
@@ -34,6 +28,8 @@ void PurchaseRig::start() {
     store = std::make_unique<core::storage::StorageManagerLocalStore>("zintaroSO", "/", iap.rig.dir().path());
     DataAccessor::instance().initialize(DataAccessor::Services{store.get(), &bus, {}});
     trigger = std::make_unique<zintaro::app::StorageManager>(&bus);
+    app::StoreManager::resetInstance();
+    if (credit) app::StoreManager::instance().initialize(&bus, nullptr, &analytics);
     iap.seen.clear();
     iap.start();
     iap.rig.settle();
@@ -42,6 +38,7 @@ void PurchaseRig::start() {
 
 void PurchaseRig::stop() {
     director.reset();
+    app::StoreManager::resetInstance();
     if (iap.manager) iap.manager->destroy();
     iap.manager.reset();
     trigger.reset();

@@ -7,14 +7,15 @@
 #include "core/storage/StorageManagerLocalStore.h"
 #include "game/purchase/IAPDirector.h"
 #include "support/IapRig.h"
+#include "support/RecordingAnalyticManager.h"
 #include "zintaro/app/StorageManager.h"
 
 namespace testsupport {
 
 // The purchase road on a data folder: the global game data on a real store
 // file, the bus with the save trigger, the purchase manager over the billing
-// stand-in and the coin purchase director. A stand-in for the store manager
-// credits confirmed packs (with their purchase key) unless `credit` is off.
+// stand-in and the coin purchase director. The store manager credits
+// confirmed packs (with their purchase key) unless `credit` is off.
 // restart() starts everything again over the same folder, as after a crash.
 class PurchaseRig {
 public:
@@ -41,6 +42,7 @@ public:
     std::unique_ptr<core::storage::StorageManagerLocalStore> store;
     std::unique_ptr<zintaro::app::StorageManager> trigger;
     std::unique_ptr<game::purchase::IAPDirector> director;
+    RecordingAnalyticManager analytics;
     bool credit;
 
 private:

@@ -3,7 +3,7 @@
 #include "core/common/logger/ErrorLog.h"
 #include "core/gameservice/FakeManager.h"
 #include "core/gameservice/GameServicesModuleInfo.h"
-#include "platform/log/Log.h"
+#include "core/gameservice/GoogleGamesManager.h"
 #include "util/CommonContextParams.h"
 
 namespace core::gameservice {
@@ -17,10 +17,10 @@ void GameServicesModule::initialize(app::IApplicationContext& context, platform:
     BaseModule::initialize(context, params);
     const platform::data::Value* flag = params.find(PARAM_USE_FAKE_IMPLEMENTATION);
     _useFake = flag && flag->isTrue();
-    if (!_useFake)
-        platform::log::info("gameservice", "Play Games is not part of this build: the game-services provider accepts "
-                                           "every request and reports nothing");
-    _provider = std::make_unique<FakeManager>();
+    if (_useFake)
+        _provider = std::make_unique<FakeManager>();
+    else
+        _provider = std::make_unique<GoogleGamesManager>();
     const platform::data::Value* stage = params.find(util::CommonContextParams::PARAM_STAGE);
     _provider->initialize(stage ? *stage : platform::data::Value::null());
     handleModuleInitialization();

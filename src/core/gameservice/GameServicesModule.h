@@ -8,9 +8,8 @@
 namespace core::gameservice {
 
 // Offers IGameServicesProvider, initialised with the native stage (param
-// "stage"); ready at once. The Play Games provider is not part of the game yet,
-// so the module builds the fake provider whatever PARAM_USE_FAKE_IMPLEMENTATION
-// says, and logs that once.
+// "stage"); ready at once. The provider is the Play Games one, or the fake one
+// when PARAM_USE_FAKE_IMPLEMENTATION holds the flag true.
 class GameServicesModule : public modules::BaseModule {
 public:
     static constexpr std::string_view MODULE_NAME = "GameServicesModule";

@@ -10,6 +10,7 @@
 #include "game/purchase/PurchaseEvent.h"
 #include "platform/crypto/Sha256.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/PlayEvents.h"
 #include "platform/scene/DisplayObjectContainer.h"
 #include "platform/scene/TextField.h"
 #include "zintaro/game/settings/DataAccessor.h"
@@ -29,7 +30,7 @@ constexpr std::array<const char*, 4> PACKS = {IAPDirector::STORE_ITEM_COINPACK_0
                                               IAPDirector::STORE_ITEM_COINPACK_03, IAPDirector::STORE_ITEM_COINPACK_04};
 
 // The play-automation record of a purchase step.
-void emit(std::string_view, Dict) {}
+void emit(std::string_view type, const Dict& fields) { platform::runtime::PlayEvents::emit(type, fields); }
 
 std::string text(const core::iap::Text& t) { return t ? *t : std::string("null"); }
 

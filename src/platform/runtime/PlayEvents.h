@@ -7,7 +7,15 @@
 // Types so far: "boot.progress" {value}, "boot.done" {ms}; "app.state"
 // {state}, "panel.shown" / "panel.hidden" {panel}, "level.started" {level},
 // "level.ended" {level, reason, score, stars} come with the screens that
-// raise them. A new type is simply a new emit call with its own fields.
+// raise them. Purchases: "purchase.requested" {product}, "purchase.completed"
+// {product, recovered}, "purchase.rejected" {product, reason},
+// "purchase.granted" {product, coins, balance, recovered} (after its save),
+// "purchase.consumed" {product}, "purchase.failed" {product, reason},
+// "purchase.verification" {product, outcome}. Ads: "ad.requested"
+// {placement, shown}, "ad.event" {type, placement}. Notifications:
+// "notification.scheduled" {id, fireAt}, "notification.cancelled" {id},
+// "notification.arrived" {id}, "notification.shown" {id, via}.
+// A new type is simply a new emit call with its own fields.
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,5 @@
-// The game-services module as start-up uses it: the fake provider whatever
-// its flag says, the records it makes, and the lookups of other names.
+// The game-services module: the Play Games provider unless the flag is the
+// Boolean true, the fake provider's records, and the lookups of other names.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "core/app/ApplicationContext.h"
 #include "core/gameservice/FakeManager.h"
 #include "core/gameservice/GameServicesModule.h"
+#include "core/gameservice/GoogleGamesManager.h"
 #include "platform/log/Log.h"
 
 using core::gameservice::FakeManager;
@@ -31,7 +32,8 @@ TEST(GameServicesModule, FakeFlagReadingAndAProviderEitherWay) {
         EXPECT_EQ(module->useFakeImplementation(), r.fake);
         auto* provider = context.getRealization<gameservice::IGameServicesProvider>();
         ASSERT_NE(provider, nullptr);
-        EXPECT_NE(dynamic_cast<FakeManager*>(provider), nullptr);
+        EXPECT_EQ(dynamic_cast<FakeManager*>(provider) != nullptr, r.fake);
+        EXPECT_EQ(dynamic_cast<core::gameservice::GoogleGamesManager*>(provider) != nullptr, !r.fake);
         EXPECT_TRUE(module->getRealization("gameservice::Other").isNull());
         module->destroy();
         EXPECT_TRUE(module->getRealization(GameServicesModule::INTERFACE_GAME_SERVICES).isNull());

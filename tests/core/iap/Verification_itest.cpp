@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -149,7 +150,7 @@ TEST(PurchaseVerification, TheAnswerDecidesTheOutcome) {
     }
 }
 
-TEST(PurchaseVerification, ACompletedPurchasePostsTheNineMembersPerItemInOrder) {
+TEST(PurchaseVerification, ACompletedPurchasePostsTheNineMembersForEachItem) {
     Service service;
     IapRig r;
     r.params = std::make_shared<core::networking::ServiceParams>();
@@ -174,6 +175,10 @@ TEST(PurchaseVerification, ACompletedPurchasePostsTheNineMembersPerItemInOrder) 
     EXPECT_TRUE(result->isVerificationSuccess);
     ASSERT_EQ(service.posts(), 2u);
     EXPECT_EQ(service.contentTypes[0], "application/json");
+    // Both requests run at once, so they may arrive in either order.
+    std::sort(service.bodies.begin(), service.bodies.end(), [](const std::string& a, const std::string& b) {
+        return Value::parse(a)["purchase_token"].str() < Value::parse(b)["purchase_token"].str();
+    });
     const Value first = Value::parse(service.bodies[0]);
     EXPECT_EQ(first, Value::map({{"saldor_key", "tenant"},
                                  {"user_platform_auth_token", "user-token"},

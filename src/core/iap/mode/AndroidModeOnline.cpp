@@ -14,6 +14,7 @@
 #include "platform/native/Billing.h"
 #include "platform/native/Standins.h"
 #include "platform/net/HttpClient.h"
+#include "platform/runtime/PlayEvents.h"
 
 namespace core::iap::mode {
 namespace {
@@ -207,6 +208,7 @@ std::vector<Value> AndroidModeOnline::accepted(const Value& records) {
         if (why) {
             platform::log::error(LOG, "a purchase record of " + r["productId"].asString("an unknown product") +
                                           " is refused (" + *why + "): it is neither granted nor consumed");
+            platform::runtime::PlayEvents::emit("purchase.rejected", {{"product", r["productId"]}, {"reason", *why}});
             continue;
         }
         out.push_back(r);

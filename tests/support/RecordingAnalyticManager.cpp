@@ -1,0 +1,25 @@
+#include "support/RecordingAnalyticManager.h"
+
+#include <sstream>
+
+namespace testsupport {
+
+RecordingAnalyticManager::Action RecordingAnalyticManager::pageView(const std::string& pageName, Text, int32_t stepNumber,
+                                                                    Payload payload, int32_t) {
+    calls.push_back("pageView " + pageName + " " + std::to_string(stepNumber) + " " + payload.dump());
+    return nullptr;
+}
+
+RecordingAnalyticManager::Action RecordingAnalyticManager::purchase(
+    std::shared_ptr<tavrin::analytics::sdk::impl::model::TransactionInfo> t,
+    std::shared_ptr<tavrin::analytics::sdk::impl::model::ItemInfo> i,
+    std::shared_ptr<tavrin::analytics::sdk::impl::model::PriceInfo> p, Text, Payload, int32_t) {
+    std::ostringstream s;
+    s << "purchase " << t->id() << " " << t->provider() << " " << (t->result() ? t->result()->toString() : "null") << " | "
+      << i->key() << " " << i->name() << " " << i->type() << " " << i->quantity() << " | " << p->price() << " "
+      << p->amount() << " " << p->taxAmount() << " " << p->currencyCode();
+    calls.push_back(s.str());
+    return nullptr;
+}
+
+}  // namespace testsupport
