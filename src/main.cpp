@@ -12,6 +12,16 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Runtime.h"
+#include "tavrin/analytics/sdk/Events.h"
+
+namespace {
+// The app's deactivate sends what analytics has queued; its quit sends what
+// it can within a short wait and leaves the rest on disk for the next run.
+class AnalyticsFlush : public platform::runtime::IRuntimeClient {
+public:
+    void onDeactivate() override { tavrin::analytics::sdk::Events::flushNow(); }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace platform::runtime;
@@ -46,6 +56,8 @@ int main(int argc, char** argv) {
         // The device extensions' desktop stand-ins keep their state in the data folder.
         platform::native::Standins standins(runtime.folders().dataDir);
         platform::native::Standins::install(&standins);
+        AnalyticsFlush analyticsFlush;
+        runtime.addClient(&analyticsFlush);
         int status = 0;
         {
             // The root object; on the stage it starts the application.
@@ -53,12 +65,14 @@ int main(int argc, char** argv) {
                                                                          runtime.parameters());
             stage.addChild(root);
             status = runtime.run();
+            tavrin::analytics::sdk::Events::flushAtQuit();
             if (root->application() && root->application()->startupFailed()) {
                 platform::log::error("runtime", "start-up failed: " + root->application()->startupErrors().front());
                 if (status == 0) status = 1;
             }
             stage.removeChild(root.get());
         }
+        runtime.removeClient(&analyticsFlush);
         runtime.removeClient(&stage);
         platform::native::Standins::install(nullptr);
         platform::audio::AudioDevice::setCurrent(nullptr);

@@ -5,6 +5,7 @@
 // keeps a persistent user id in the store "ZintaroSO" and picks the texture
 // set from the stage size.
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,10 +27,18 @@ public:
     static constexpr const char* SETTING_STORE_PACKAGE_ID = "storePackageId";
     static constexpr const char* DEFAULT_STORE_PACKAGE_ID = "com.zintaro.game";
     static constexpr const char* DEFAULT_VERIFICATION_SERVICE = "https://verify.zintaro.invalid/purchase";
-    static constexpr const char* SETTING_ANALYTICS_APP_ID = "analyticsAppId";
-    static constexpr const char* SETTING_ANALYTICS_HOST_ID = "analyticsHostId";
-    static constexpr const char* SETTING_TELEMETRY_URL = "telemetryServerUrl";
-    static constexpr const char* SETTING_GA_MOBILE_TRACKING_ID = "gaMobileTrackingId";
+    static constexpr const char* SETTING_ANALYTICS_APP_ID = "AppID";
+    static constexpr const char* SETTING_ANALYTICS_HOST_ID = "HostID";
+    // The telemetry base the game uses (empty: analytics off, with a log line).
+    static constexpr const char* SETTING_TELEMETRY_URL = "SecureTavrinServerUrl";
+    // The plain-HTTP base; the game always uses the secure one.
+    static constexpr const char* SETTING_TELEMETRY_URL_PLAIN = "TavrinServerUrl";
+    // The tracking SDK's fallback base, used where no base is configured.
+    static constexpr const char* SETTING_TELEMETRY_FALLBACK_URL = "DefaultTavrinServerUrl";
+    static constexpr const char* SETTING_TELEMETRY_TIMEOUT_MS = "TelemetryTimeoutMs";
+    static constexpr int64_t DEFAULT_TELEMETRY_TIMEOUT_MS = 10000;
+    // Empty: no Google Analytics mobile, with a log line.
+    static constexpr const char* SETTING_GA_MOBILE_TRACKING_ID = "GAMTrackingId";
     static constexpr const char* DEFAULT_GA_MOBILE_TRACKING_ID = "UA-10000000-1";
 
     static constexpr const char* USER_ID_STORE = "ZintaroSO";
@@ -54,6 +63,7 @@ public:
 
     const std::string& baseUrl() const { return _baseUrl; }
     const platform::runtime::Settings& settings() const { return _settings; }
+    const std::filesystem::path& dataDir() const { return _dataDir; }
     // The persistent user id (absent when the store could not be used).
     const std::optional<std::string>& userId() const { return _userId; }
 

@@ -272,7 +272,8 @@ public:
 };
 
 std::shared_ptr<tavrin::analytics::AnalyticConfiguration> analyticsWith(const Configured& c,
-                                                                        std::optional<std::string> sessionKey) {
+                                                                        std::optional<std::string> sessionKey,
+                                                                        platform::data::Dict* written = nullptr) {
     core::data::LaunchVars vars;
     platform::runtime::LaunchParameters parameters;
     if (sessionKey) parameters.set("TelemetricsSessionKey", *sessionKey);
@@ -282,6 +283,7 @@ std::shared_ptr<tavrin::analytics::AnalyticConfiguration> analyticsWith(const Co
     platform::data::Dict params;
     step.run(params);
     zintaro::game::settings::DataAccessor::instance().setLaunchVars(nullptr);
+    if (written) *written = params;
     const Value* v = params.find(core::analytic::AnalyticModule::PARAM_CONFIGURATION);
     if (!v || !v->as<tavrin::analytics::AnalyticConfiguration>()) return nullptr;
     return std::static_pointer_cast<tavrin::analytics::AnalyticConfiguration>(v->objectRef()->owner);
@@ -294,7 +296,13 @@ TEST(Configurator, AnalyticsSessionIdIsTheLaunchParameterOrAFreshGuid) {
         std::optional<std::string> key;
         bool fresh;
     };
-    const Row rows[] = {{std::nullopt, true}, {std::string(), true}, {std::string("session-42"), false}};
+    // A key that no event could carry (longer than a payload value may be) is refused.
+    const Row rows[] = {{std::nullopt, true},
+                        {std::string(), true},
+                        {std::string("session-42"), false},
+                        {std::string(255, 's'), false},
+                        {std::string(256, 's'), true}};
+    platform::log::Capture log;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key.value_or("(absent)"));
         auto first = analyticsWith(c, r.key);
@@ -311,12 +319,42 @@ TEST(Configurator, AnalyticsSessionIdIsTheLaunchParameterOrAFreshGuid) {
             EXPECT_EQ(*b, *r.key);
         }
     }
+    EXPECT_EQ(log.count("the launch parameter TelemetricsSessionKey is longer than 255 characters; a fresh session id is used"),
+              2u);
+    for (const auto& e : log.entries()) EXPECT_EQ(e.text.find(std::string(256, 's')), std::string::npos);
+}
+
+TEST(Configurator, EmptyTelemetrySettingsTurnTheirPartOffWithOneLine) {
+    struct Row {
+        const char* key;
+        const char* line;
+        bool fake, mobile;
+    };
+    const Row rows[] = {
+        {"SecureTavrinServerUrl", "no telemetry server (SecureTavrinServerUrl is empty)", true, true},
+        {"GAMTrackingId", "no Google Analytics mobile property (GAMTrackingId is empty)", false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        platform::runtime::Settings s;
+        s.set(r.key, "");
+        Configured c(s);
+        platform::log::Capture log;
+        platform::data::Dict params;
+        auto conf = analyticsWith(c, std::nullopt, &params);
+        ASSERT_TRUE(conf);
+        EXPECT_EQ(log.count(r.line), 1u);
+        const Value* fake = params.find(core::analytic::AnalyticModule::PARAM_USE_FAKE_IMPLEMENTATION);
+        EXPECT_EQ(fake && fake->isTrue(), r.fake);
+        EXPECT_EQ(conf->useGoogleAnalyticMobile(), r.mobile);
+        EXPECT_EQ(conf->gamInfo() != nullptr, r.mobile);
+    }
 }
 
 TEST(Configurator, AnalyticsConfigurationRecords) {
     platform::runtime::Settings s;
-    s.set("gaMobileTrackingId", "UA-12345678-9");
-    s.set("telemetryServerUrl", "https://telemetry.example.org/");
+    s.set("GAMTrackingId", "UA-12345678-9");
+    s.set("SecureTavrinServerUrl", "https://telemetry.example.org/");
     for (const bool custom : {false, true}) {
         SCOPED_TRACE(custom ? "settings" : "defaults");
         Configured c(custom ? s : platform::runtime::Settings{});
@@ -334,7 +372,8 @@ TEST(Configurator, AnalyticsConfigurationRecords) {
         // The HTTPS address, whatever the secure-view flag says.
         EXPECT_EQ(ta.tavrinServerUrl(), custom ? "https://telemetry.example.org/" : "https://telemetry.zintaro.invalid/");
         EXPECT_EQ(&ta.validationOptions(), &tavrin::analytics::sdk::ValidationOptions::Silent());
-        EXPECT_FALSE(ta.settings()->usePersistentStorage());
+        // Events wait on disk until the server has them.
+        EXPECT_TRUE(ta.settings()->usePersistentStorage());
         EXPECT_EQ(ta.settings()->batchMessagesCount(), 20);
         EXPECT_EQ(ta.inputState()->toString(), "Mouse");
         EXPECT_EQ(ta.sessionInfo()->appVersion(), "1.14.1");

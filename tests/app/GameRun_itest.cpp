@@ -69,8 +69,11 @@ protected:
     void SetUp() override {
         if (!fs::exists(std::string(ZINTARO_BINARY_DIR) + "/zintaro")) GTEST_SKIP() << "the game is not built";
     }
+    // Without a telemetry server, so the event files of two runs match (the
+    // analytics events carry fresh ids).
     std::vector<std::string> base(const fs::path& package = ZINTARO_PACKAGE_DIR) const {
-        return {"--package", package.string(), "--data-dir", (tmp / "data").string()};
+        const std::string settings = tmp.write("no-telemetry.json", R"({"SecureTavrinServerUrl": ""})").string();
+        return {"--package", package.string(), "--data-dir", (tmp / "data").string(), "--settings", settings};
     }
     testsupport::TempDir tmp{"zintaro-run"};
 };

@@ -1,4 +1,6 @@
 #include "support/BootRig.h"
+#include "tavrin/analytics/sdk/Events.h"
+#include "tavrin/analytics/sdk/impl/filesystem/DeviceFileSystem.h"
 
 #include "app/AndroidApplicationStarter.h"
 #include "core/app/Application.h"
@@ -31,6 +33,7 @@ OverlayPackage::OverlayPackage(const std::map<std::string, std::optional<std::st
 }
 
 BootRig::BootRig(fs::path packageDir, int width, int height, platform::runtime::LaunchParameters parameters) {
+    tavrin::analytics::sdk::Events::reset();
     platform::runtime::setClock(&_clock);
     platform::runtime::LoopQueue::setMain(&_queue);
     platform::audio::AudioDevice::setCurrent(&_audio);
@@ -44,6 +47,9 @@ BootRig::~BootRig() {
         _stage->removeChild(_starter.get());
         _starter.reset();
     }
+    // The tracking SDK of this start, timers and all, before the loop and the stage go.
+    tavrin::analytics::sdk::Events::reset();
+    tavrin::analytics::sdk::impl::filesystem::DeviceFileSystem::setApplicationStorageDirectory({});
     _stage.reset();
     platform::tween::Juggler::main().purge();
     core::app::Application::resetStatics();

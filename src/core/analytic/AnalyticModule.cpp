@@ -3,8 +3,10 @@
 #include "core/analytic/AnalyticModuleInfo.h"
 #include "core/common/logger/Logger.h"
 #include "platform/log/Log.h"
+#include "tavrin/AnalyticManager.h"
 #include "tavrin/FakeAnalyticManager.h"
 #include "tavrin/analytics/AnalyticConfiguration.h"
+#include "tavrin/analytics/sdk/Events.h"
 
 namespace core::analytic {
 
@@ -18,15 +20,24 @@ void AnalyticModule::initialize(app::IApplicationContext& context, platform::dat
     const platform::data::Value* flag = params.find(PARAM_USE_FAKE_IMPLEMENTATION);
     _useFakeImplementation = flag && flag->isTrue();
     common::logger::Logger::log(std::string("--- use fake analytics =") + (_useFakeImplementation ? "true" : "false"));
-    if (!_useFakeImplementation)
-        platform::log::info("analytics", "analytics delivery is not part of this build: events are accepted and dropped");
-    _analyticManager = std::make_unique<tavrin::FakeAnalyticManager>();
     std::shared_ptr<const tavrin::analytics::AnalyticConfiguration> configuration;
     if (const platform::data::Value* conf = params.find(PARAM_CONFIGURATION); conf && conf->objectRef()) {
         if (conf->as<tavrin::analytics::AnalyticConfiguration>())
             configuration = std::static_pointer_cast<const tavrin::analytics::AnalyticConfiguration>(conf->objectRef()->owner);
     }
-    _analyticManager->initialize(configuration);
+    bool useFake = _useFakeImplementation;
+    if (!useFake && (!configuration || !configuration->taInfo())) {
+        platform::log::warning("analytics", "no analytics configuration: events are accepted and dropped");
+        useFake = true;
+    }
+    if (useFake) {
+        _analyticManager = std::make_unique<tavrin::FakeAnalyticManager>();
+        _analyticManager->initialize(configuration);
+    } else {
+        _analyticManager = std::make_unique<tavrin::AnalyticManager>();
+        _analyticManager->initialize(configuration);
+        params.set(TAVRIN_ANALYTIC_USER_ID, tavrin::analytics::sdk::Events::track().environment()->userId());
+    }
     handleModuleInitialization();
 }
 

@@ -8,9 +8,10 @@
 namespace core::analytic {
 
 // Offers IAnalyticManager, initialised with the analytics configuration of
-// PARAM_CONFIGURATION; ready at once. The delivering manager is not part of the
-// game yet, so the module builds the one that accepts every call and does
-// nothing, whatever PARAM_USE_FAKE_IMPLEMENTATION says, and logs that once.
+// PARAM_CONFIGURATION; ready at once. The real manager starts the tracking SDK
+// and writes its user id under TAVRIN_ANALYTIC_USER_ID; with
+// PARAM_USE_FAKE_IMPLEMENTATION the flag true, or without a configuration
+// (logged), the one that accepts every call and does nothing serves.
 class AnalyticModule : public modules::BaseModule {
 public:
     static constexpr std::string_view MODULE_NAME = "AnalyticModule";

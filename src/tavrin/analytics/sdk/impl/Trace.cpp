@@ -1,5 +1,7 @@
 #include "tavrin/analytics/sdk/impl/Trace.h"
 
+#include "platform/runtime/PlayEvents.h"
+
 namespace tavrin::analytics::sdk::impl {
 
 namespace {
@@ -15,10 +17,13 @@ Trace::Sink Trace::setSink(Sink s) {
     return previous;
 }
 
-bool Trace::active() { return bool(sink()); }
+bool Trace::active() { return bool(sink()) || platform::runtime::PlayEvents::isOpen(); }
 
 void Trace::emit(std::string_view type, const platform::data::Dict& fields) {
-    if (sink()) sink()(type, fields);
+    if (sink())
+        sink()(type, fields);
+    else
+        platform::runtime::PlayEvents::emit(type, fields);
 }
 
 void Trace::dropped(const std::optional<std::string>& eventName, std::string_view reason) {

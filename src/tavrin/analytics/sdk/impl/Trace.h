@@ -24,7 +24,8 @@ public:
     static constexpr std::string_view HIT = "analytics.hit";
 
     using Sink = std::function<void(std::string_view type, const platform::data::Dict& fields)>;
-    // Replaces the sink; returns the previous one. No sink: nothing is written.
+    // Replaces the sink; returns the previous one. Without a sink the lines
+    // go to the play-automation event file, when one is open.
     static Sink setSink(Sink sink);
     static void emit(std::string_view type, const platform::data::Dict& fields);
     static bool active();

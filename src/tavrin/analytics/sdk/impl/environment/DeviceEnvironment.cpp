@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/crypto/Guid.h"
+#include "platform/display/NativeStage.h"
 #include "platform/log/Log.h"
 #include "tavrin/analytics/sdk/impl/Trace.h"
 #include "tavrin/analytics/sdk/impl/filesystem/DeviceFileSystem.h"
@@ -69,7 +70,10 @@ const WindowState& DeviceEnvironment::windowState() {
     IStageFacts::Display display = IStageFacts::Display::Normal;
     if (const IStageFacts* f = facts()) {
         display = f->display();
-    } else if (SDL_Window* w = gameWindow()) {
+    } else if (SDL_Window* w = (!_stage.as<platform::display::NativeStage>() ||
+                                 _stage.as<platform::display::NativeStage>()->hasWindow())
+                                    ? gameWindow()
+                                    : nullptr) {
         const Uint32 flags = SDL_GetWindowFlags(w);
         if (flags & SDL_WINDOW_MINIMIZED)
             display = IStageFacts::Display::Minimized;
@@ -106,6 +110,10 @@ std::string DeviceEnvironment::screenResolution() const {
     if (const IStageFacts* f = facts()) {
         w = f->width();
         h = f->height();
+    } else if (const auto* native = _stage.as<platform::display::NativeStage>()) {
+        // The window's size; headless, the size asked for.
+        w = native->stageWidth();
+        h = native->stageHeight();
     } else if (SDL_Window* win = gameWindow()) {
         SDL_GetWindowSize(win, &w, &h);
     }

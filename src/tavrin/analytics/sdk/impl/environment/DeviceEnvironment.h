@@ -19,8 +19,9 @@ namespace tavrin::analytics::sdk::impl::environment {
 // GUIDs kept in the entries "UserId" and "DeviceId" of the SDK's file system;
 // nothing ties them to the host, the account or the hardware. Device facts:
 // the operating system from uname, the language from LC_ALL, LC_MESSAGES or
-// LANG, the window state and size from the stage (IStageFacts, or the SDL
-// window the game draws in).
+// LANG, the window state and size from the stage: an IStageFacts, or the
+// runtime's NativeStage (its size, and the state of the SDL window the game
+// draws in: maximized Filled, minimized Snapped, else Window), always upright.
 class DeviceEnvironment : public api::IEnvironment {
 public:
     static constexpr const char* SDK_VERSION = "1.4.14.0";
