@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
             stage.addChild(root);
             status = runtime.run();
             tavrin::analytics::sdk::Events::flushAtQuit();
+            // Its timers and requests end while the loop they run on is still there.
+            tavrin::analytics::sdk::Events::reset();
             if (root->application() && root->application()->startupFailed()) {
                 platform::log::error("runtime", "start-up failed: " + root->application()->startupErrors().front());
                 if (status == 0) status = 1;
