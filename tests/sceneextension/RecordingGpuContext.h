@@ -29,6 +29,7 @@ public:
     void disposeTexture(GpuId t) override { _inner.disposeTexture(t); }
     GpuId createVertexBuffer() override { return _inner.createVertexBuffer(); }
     void uploadVertexBuffer(GpuId b, const float* d, size_t n) override { _inner.uploadVertexBuffer(b, d, n); }
+    void uploadVertexData(GpuId b, const void* d, size_t n) override { _inner.uploadVertexData(b, d, n); }
     GpuId createIndexBuffer() override { return _inner.createIndexBuffer(); }
     void uploadIndexBuffer(GpuId b, const uint16_t* d, size_t n) override { _inner.uploadIndexBuffer(b, d, n); }
     void disposeBuffer(GpuId b) override { _inner.disposeBuffer(b); }
@@ -42,6 +43,7 @@ public:
     void setProgram(GpuId p) override { _inner.setProgram(p); }
     void setProgramConstants(ShaderStage s, int r, const float* d, int n) override { _inner.setProgramConstants(s, r, d, n); }
     void setVertexBufferAt(int i, GpuId b, int o, int c, int s) override { _inner.setVertexBufferAt(i, b, o, c, s); }
+    void setVertexAttribute(int i, GpuId b, int o, VertexFormat f, int s) override { _inner.setVertexAttribute(i, b, o, f, s); }
     void setTextureAt(int slot, GpuId t, TextureSmoothing s, bool r, bool m) override {
         if (slot >= 0 && slot < 8) slots[size_t(slot)] = t;
         _inner.setTextureAt(slot, t, s, r, m);

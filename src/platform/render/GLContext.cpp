@@ -40,9 +40,63 @@ GLuint compile(GLenum kind, const std::string& source) {
     return shader;
 }
 
+constexpr GpuId UNKNOWN = 0xFFFFFFFFu;  // GL state this context has not set (or no longer knows)
+
+int componentsOf(VertexFormat f) {
+    switch (f) {
+    case VertexFormat::Float1: return 1;
+    case VertexFormat::Float2: return 2;
+    case VertexFormat::Float3: return 3;
+    case VertexFormat::Float4:
+    case VertexFormat::Bytes4: return 4;
+    }
+    return 4;
+}
+
 }  // namespace
 
+void GLContext::forget() {
+    for (auto& a : _glAttributes) a.buffer = UNKNOWN;
+    _glTextures.fill(UNKNOWN);
+    _sampling.clear();
+    _glArrayBuffer = _glElementBuffer = _glProgram = UNKNOWN;
+    _glActiveSlot = -1;
+    _glBlendKnown = false;
+}
+
+void GLContext::bindArrayBuffer(GpuId buffer) {
+    if (_glArrayBuffer == buffer) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    _glArrayBuffer = buffer;
+}
+
+void GLContext::bindElementBuffer(GpuId buffer) {
+    if (_glElementBuffer == buffer) return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    _glElementBuffer = buffer;
+}
+
+void GLContext::useProgram(GpuId program) {
+    if (_glProgram == program) return;
+    glUseProgram(program);
+    _glProgram = program;
+}
+
+void GLContext::activeSlot(int slot) {
+    if (_glActiveSlot == slot) return;
+    glActiveTexture(GLenum(GL_TEXTURE0 + slot));
+    _glActiveSlot = slot;
+}
+
+void GLContext::bindTexture(int slot, GpuId texture) {
+    if (_glTextures[size_t(slot)] == texture) return;
+    activeSlot(slot);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    _glTextures[size_t(slot)] = texture;
+}
+
 GLContext::GLContext() {
+    forget();
     _es = !epoxy_is_desktop_gl();
     GLint max = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
@@ -82,7 +136,7 @@ GpuId GLContext::createTexture(int width, int height, bool mipMapped) {
     check();
     GLuint id = 0;
     glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
+    bindTexture(_glActiveSlot < 0 ? 0 : _glActiveSlot, id);
     int w = width, h = height, level = 0;
     for (;;) {
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -93,7 +147,7 @@ GpuId GLContext::createTexture(int width, int height, bool mipMapped) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    _sampling[id] = Sampling{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE};
     _textures.insert(id);
     return id;
 }
@@ -101,10 +155,9 @@ GpuId GLContext::createTexture(int width, int height, bool mipMapped) {
 void GLContext::uploadTexture(GpuId texture, int level, int width, int height, const uint8_t* pixels) {
     check();
     if (!_textures.count(texture)) return;
-    glBindTexture(GL_TEXTURE_2D, texture);
+    bindTexture(_glActiveSlot < 0 ? 0 : _glActiveSlot, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
     if (level == 0) ++_stats.textureUploads;
 }
 
@@ -112,6 +165,10 @@ void GLContext::disposeTexture(GpuId texture) {
     if (_lost || !_textures.erase(texture)) return;
     GLuint id = texture;
     glDeleteTextures(1, &id);
+    // GL unbinds a deleted texture from every slot.
+    for (auto& t : _glTextures)
+        if (t == texture) t = 0;
+    _sampling.erase(texture);
 }
 
 GpuId GLContext::createVertexBuffer() {
@@ -123,11 +180,15 @@ GpuId GLContext::createVertexBuffer() {
 }
 
 void GLContext::uploadVertexBuffer(GpuId buffer, const float* data, size_t floatCount) {
+    uploadVertexData(buffer, data, floatCount * sizeof(float));
+}
+
+void GLContext::uploadVertexData(GpuId buffer, const void* data, size_t bytes) {
     check();
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(floatCount * sizeof(float)), data, GL_STREAM_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    _buffers[buffer] = floatCount;
+    bindArrayBuffer(buffer);
+    // New storage each time: the GPU may still read the old contents.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
+    _buffers[buffer] = bytes / sizeof(float);
 }
 
 GpuId GLContext::createIndexBuffer() {
@@ -138,9 +199,8 @@ GpuId GLContext::createIndexBuffer() {
 
 void GLContext::uploadIndexBuffer(GpuId buffer, const uint16_t* data, size_t count) {
     check();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    bindElementBuffer(buffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count * sizeof(uint16_t)), data, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     _buffers[buffer] = count;
 }
 
@@ -149,6 +209,11 @@ void GLContext::disposeBuffer(GpuId buffer) {
     _indexBuffers.erase(buffer);
     GLuint id = buffer;
     glDeleteBuffers(1, &id);
+    // GL drops every binding of a deleted buffer; attributes that read it are set anew.
+    if (_glArrayBuffer == buffer) _glArrayBuffer = 0;
+    if (_glElementBuffer == buffer) _glElementBuffer = 0;
+    for (auto& a : _glAttributes)
+        if (a.buffer == buffer) a.buffer = UNKNOWN;
 }
 
 GpuId GLContext::createProgram(const std::string& vertexSource, const std::string& fragmentSource) {
@@ -195,24 +260,21 @@ GpuId GLContext::createProgram(const std::string& vertexSource, const std::strin
         else if (n == "fc") info.fcLocation = loc, info.fcSize = std::min<int>(size, MAX_FRAGMENT_REGISTERS);
         else if (n.size() == 3 && n[0] == 'f' && n[1] == 's' && n[2] >= '0' && n[2] <= '7') glUniform1i(loc, n[2] - '0');
     }
-    glUseProgram(_program);
+    _glProgram = program;
     _programs[program] = info;
     return program;
 }
 
 void GLContext::disposeProgram(GpuId program) {
     if (_lost || !_programs.erase(program)) return;
-    if (_program == program) {
-        _program = 0;
-        glUseProgram(0);
-    }
+    if (_program == program) _program = 0;
+    if (_glProgram == program) useProgram(0);
     glDeleteProgram(program);
 }
 
 void GLContext::setProgram(GpuId program) {
     check();
     _program = _programs.count(program) ? program : 0;
-    glUseProgram(_program);
 }
 
 void GLContext::setProgramConstants(ShaderStage stage, int firstRegister, const float* data, int registers) {
@@ -225,38 +287,50 @@ void GLContext::setProgramConstants(ShaderStage stage, int firstRegister, const 
 }
 
 void GLContext::setVertexBufferAt(int index, GpuId buffer, int floatOffset, int components, int strideFloats) {
+    const VertexFormat formats[4] = {VertexFormat::Float1, VertexFormat::Float2, VertexFormat::Float3,
+                                     VertexFormat::Float4};
+    if (components < 1 || components > 4) buffer = 0, components = 4;
+    setVertexAttribute(index, buffer, floatOffset * int(sizeof(float)), formats[components - 1],
+                       strideFloats * int(sizeof(float)));
+}
+
+void GLContext::setVertexAttribute(int index, GpuId buffer, int byteOffset, VertexFormat format, int strideBytes) {
     if (index < 0 || index >= 8) return;
-    _attributes[size_t(index)] = {buffer, floatOffset, components, strideFloats};
+    _attributes[size_t(index)] = {buffer, byteOffset, strideBytes, format};
 }
 
 void GLContext::setTextureAt(int slot, GpuId texture, TextureSmoothing smoothing, bool repeat, bool mipMapped) {
     check();
     if (slot < 0 || slot >= 8) return;
-    glActiveTexture(GLenum(GL_TEXTURE0 + slot));
     if (texture == 0 || !_textures.count(texture)) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glActiveTexture(GL_TEXTURE0);
+        bindTexture(slot, 0);
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, texture);
+    bindTexture(slot, texture);
     GLint mag = smoothing == TextureSmoothing::None ? GL_NEAREST : GL_LINEAR;
     GLint min = mag;
     if (mipMapped)
         min = smoothing == TextureSmoothing::None        ? GL_NEAREST_MIPMAP_NEAREST
               : smoothing == TextureSmoothing::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
                                                         : GL_LINEAR_MIPMAP_LINEAR;
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    Sampling want{min, mag, wrap};
+    auto it = _sampling.find(texture);
+    if (it != _sampling.end() && it->second == want) return;
+    activeSlot(slot);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glActiveTexture(GL_TEXTURE0);
+    _sampling[texture] = want;
 }
 
 void GLContext::setBlendFactors(BlendFactors f) {
     check();
-    glEnable(GL_BLEND);
+    if (_glBlendKnown && _glBlend == f) return;
     glBlendFunc(glFactor(f.source), glFactor(f.destination));
+    _glBlend = f;
+    _glBlendKnown = true;
 }
 
 void GLContext::setScissor(std::optional<PixelRect> rect) {
@@ -277,25 +351,30 @@ void GLContext::drawTriangles(GpuId indexBuffer, int firstIndex, int triangles) 
     int count = triangles < 0 ? available : std::min(available, triangles * 3);
     count -= count % 3;
     if (count <= 0) return;
+    useProgram(_program);
     const auto& info = _programs[_program];
     if (info.vcLocation >= 0 && info.vcSize > 0) glUniform4fv(info.vcLocation, info.vcSize, _vc.data());
     if (info.fcLocation >= 0 && info.fcSize > 0) glUniform4fv(info.fcLocation, info.fcSize, _fc.data());
     for (int i = 0; i < 8; ++i) {
-        const auto& a = _attributes[size_t(i)];
+        const Attribute& a = _attributes[size_t(i)];
+        Attribute& gl = _glAttributes[size_t(i)];
         if (a.buffer == 0 || !_buffers.count(a.buffer)) {
-            glDisableVertexAttribArray(GLuint(i));
+            if (gl.buffer != 0) glDisableVertexAttribArray(GLuint(i));
+            gl = Attribute{};
             continue;
         }
-        glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
-        glEnableVertexAttribArray(GLuint(i));
-        glVertexAttribPointer(GLuint(i), a.components, GL_FLOAT, GL_FALSE, GLsizei(a.stride * sizeof(float)),
-                              reinterpret_cast<const void*>(size_t(a.offset) * sizeof(float)));
+        if (gl == a) continue;
+        if (gl.buffer == 0 || gl.buffer == UNKNOWN) glEnableVertexAttribArray(GLuint(i));
+        bindArrayBuffer(a.buffer);
+        bool bytes = a.format == VertexFormat::Bytes4;
+        glVertexAttribPointer(GLuint(i), componentsOf(a.format), bytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
+                              bytes ? GL_TRUE : GL_FALSE, GLsizei(a.stride),
+                              reinterpret_cast<const void*>(size_t(a.offset)));
+        gl = a;
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    bindElementBuffer(indexBuffer);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint16_t)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     ++_stats.drawCalls;
     _stats.triangles += count / 3;
 }
@@ -330,12 +409,14 @@ void GLContext::loseContext() {
     _programs.clear();
     _program = 0;
     _attributes = {};
+    forget();
     _lost = true;
 }
 
 void GLContext::recreate() {
     _lost = false;
     _generation = nextGeneration();
+    forget();
     glViewport(0, 0, _width, _height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

@@ -31,6 +31,7 @@ public:
     size_t liveTextures() const override { return _textures.size(); }
     GpuId createVertexBuffer() override;
     void uploadVertexBuffer(GpuId buffer, const float* data, size_t floatCount) override;
+    void uploadVertexData(GpuId buffer, const void* data, size_t bytes) override;
     GpuId createIndexBuffer() override;
     void uploadIndexBuffer(GpuId buffer, const uint16_t* data, size_t count) override;
     void disposeBuffer(GpuId buffer) override;
@@ -39,6 +40,7 @@ public:
     void setProgram(GpuId program) override;
     void setProgramConstants(ShaderStage stage, int firstRegister, const float* data, int registers) override;
     void setVertexBufferAt(int index, GpuId buffer, int floatOffset, int components, int strideFloats) override;
+    void setVertexAttribute(int index, GpuId buffer, int byteOffset, VertexFormat format, int strideBytes) override;
     void setTextureAt(int slot, GpuId texture, TextureSmoothing smoothing, bool repeat, bool mipMapped) override;
     void setBlendFactors(BlendFactors factors) override;
     void setScissor(std::optional<PixelRect> rect) override;
@@ -57,9 +59,24 @@ private:
     };
     struct Attribute {
         GpuId buffer = 0;
-        int offset = 0, components = 0, stride = 0;
+        int offset = 0, stride = 0;  // bytes
+        VertexFormat format = VertexFormat::Float4;
+        bool operator==(const Attribute&) const = default;
+    };
+    // Sampling of a texture as last set in GL.
+    struct Sampling {
+        int minFilter = 0, magFilter = 0, wrap = 0;
+        bool operator==(const Sampling&) const = default;
     };
     void check() const;
+    // GL state is set only where it differs from what this context last set;
+    // forget() makes the next use set everything again.
+    void forget();
+    void bindArrayBuffer(GpuId buffer);
+    void bindElementBuffer(GpuId buffer);
+    void useProgram(GpuId program);
+    void activeSlot(int slot);
+    void bindTexture(int slot, GpuId texture);
 
     bool _es = true;
     bool _lost = false;
@@ -72,6 +89,14 @@ private:
     std::map<GpuId, size_t> _buffers;  // buffer -> element count (indices) or floats
     std::set<GpuId> _indexBuffers;
     std::array<Attribute, 8> _attributes{};
+    // What GL has now (attributes: buffer 0 = disabled).
+    std::array<Attribute, 8> _glAttributes{};
+    std::array<GpuId, 8> _glTextures{};
+    std::map<GpuId, Sampling> _sampling;
+    GpuId _glArrayBuffer = 0, _glElementBuffer = 0, _glProgram = 0;
+    int _glActiveSlot = 0;
+    BlendFactors _glBlend{};
+    bool _glBlendKnown = false;
     std::array<float, MAX_VERTEX_REGISTERS * 4> _vc{};
     std::array<float, MAX_FRAGMENT_REGISTERS * 4> _fc{};
 };

@@ -22,6 +22,7 @@ public:
     void disposeTexture(GpuId texture) override;
     GpuId createVertexBuffer() override { return newId(); }
     void uploadVertexBuffer(GpuId, const float*, size_t) override { check(); }
+    void uploadVertexData(GpuId, const void*, size_t) override { check(); }
     GpuId createIndexBuffer() override { return newId(); }
     void uploadIndexBuffer(GpuId, const uint16_t*, size_t) override { check(); }
     void disposeBuffer(GpuId) override {}
@@ -30,6 +31,7 @@ public:
     void setProgram(GpuId) override { check(); }
     void setProgramConstants(ShaderStage, int, const float*, int) override { check(); }
     void setVertexBufferAt(int, GpuId, int, int, int) override {}
+    void setVertexAttribute(int, GpuId, int, VertexFormat, int) override {}
     void setTextureAt(int, GpuId, TextureSmoothing, bool, bool) override {}
     void setBlendFactors(BlendFactors) override {}
     void setScissor(std::optional<PixelRect>) override {}

@@ -18,6 +18,10 @@ using GpuId = uint32_t;  // 0 is "none"
 
 enum class ShaderStage { Vertex, Fragment };
 
+// How a vertex attribute reads its components: one to four floats, or four
+// unsigned bytes read as values in [0, 1] (a colour).
+enum class VertexFormat { Float1, Float2, Float3, Float4, Bytes4 };
+
 // A pixel rectangle of the back buffer, origin at the top left.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -26,7 +30,7 @@ struct PixelRect {
 
 // Direct GPU access: textures, vertex and index buffers, programs with constant
 // registers, eight texture slots, blend factors and indexed triangle drawing.
-// Conventions of programs made here: attributes va0..va7 (vec4 from floats),
+// Conventions of programs made here: attributes va0..va7 (vec4),
 // constants `uniform vec4 vc[n]` / `fc[n]` (register i is element i), samplers
 // fs0..fs7 for slots 0..7. Every operation on a lost context throws
 // MissingContextError.
@@ -64,6 +68,8 @@ public:
     // Buffers: vertices as floats, indices as 16-bit values.
     virtual GpuId createVertexBuffer() = 0;
     virtual void uploadVertexBuffer(GpuId buffer, const float* data, size_t floatCount) = 0;
+    // Vertex data of any layout (floats and colour bytes interleaved), `bytes` long.
+    virtual void uploadVertexData(GpuId buffer, const void* data, size_t bytes) = 0;
     virtual GpuId createIndexBuffer() = 0;
     virtual void uploadIndexBuffer(GpuId buffer, const uint16_t* data, size_t count) = 0;
     virtual void disposeBuffer(GpuId buffer) = 0;
@@ -77,6 +83,8 @@ public:
     // Attribute `index` reads `components` floats at `floatOffset` of every
     // vertex of `strideFloats` floats; buffer 0 unbinds it.
     virtual void setVertexBufferAt(int index, GpuId buffer, int floatOffset, int components, int strideFloats) = 0;
+    // The same in bytes: `format` at `byteOffset` of every vertex of `strideBytes` bytes.
+    virtual void setVertexAttribute(int index, GpuId buffer, int byteOffset, VertexFormat format, int strideBytes) = 0;
     // Slot 0..7; texture 0 unbinds it.
     virtual void setTextureAt(int slot, GpuId texture, TextureSmoothing smoothing = TextureSmoothing::Bilinear,
                               bool repeat = false, bool mipMapped = false) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/texture/ConcreteTexture.h"
 #include "platform/texture/Texture.h"
@@ -9,8 +10,8 @@
 namespace platform::render {
 namespace {
 
-constexpr int FLOATS_PER_VERTEX = 8;  // x, y, r, g, b, a, u, v
-constexpr int MAX_QUADS = 16383;      // 16-bit indices
+constexpr int VERTEX_BYTES = 20;  // x, y, u, v as floats; r, g, b, a as bytes
+constexpr int MAX_QUADS = 16383;  // 16-bit indices
 
 const char* QUAD_VERTEX = R"(
 attribute vec4 va0;
@@ -27,7 +28,7 @@ void main() {
 }
 )";
 
-const char* QUAD_TEXTURED_FRAGMENT = R"(
+const char* QUAD_TINTED_FRAGMENT = R"(
 uniform sampler2D fs0;
 varying vec4 v0;
 varying vec2 v1;
@@ -43,6 +44,34 @@ void main() {
     gl_FragColor = v0;
 }
 )";
+
+// Untinted quads: no colour to carry or multiply.
+const char* QUAD_UNTINTED_VERTEX = R"(
+attribute vec4 va0;
+attribute vec4 va2;
+uniform vec4 vc[4];
+varying vec2 v1;
+void main() {
+    vec4 p = vec4(va0.xy, 0.0, 1.0);
+    gl_Position = vec4(dot(vc[0], p), dot(vc[1], p), dot(vc[2], p), dot(vc[3], p));
+    v1 = va2.xy;
+}
+)";
+
+const char* QUAD_UNTINTED_FRAGMENT = R"(
+uniform sampler2D fs0;
+varying vec2 v1;
+void main() {
+    gl_FragColor = texture2D(fs0, v1);
+}
+)";
+
+uint8_t toByte(float c) { return uint8_t(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+bool isWholeTexture(const float* uv) {
+    return uv[0] == 0 && uv[1] == 0 && uv[2] == 1 && uv[3] == 0 && uv[4] == 0 && uv[5] == 1 && uv[6] == 1 &&
+           uv[7] == 1;
+}
 
 }  // namespace
 
@@ -64,13 +93,16 @@ void QuadVertex::setColor(uint32_t rgb) {
     b = float(rgb & 0xFF) / 255.0f;
 }
 
-Painter::Painter(IGpuContext& context) : _context(context) {}
+Painter::Painter(IGpuContext& context) : _context(context), _vertices(size_t(MAX_QUADS) * 4) {
+    static_assert(sizeof(Vertex) == VERTEX_BYTES);
+}
 
 Painter::~Painter() {
     if (_generation == _context.generation() && !_context.isLost()) {
         _context.disposeBuffer(_vertexBuffer);
         _context.disposeBuffer(_indexBuffer);
         _context.disposeProgram(_texturedProgram);
+        _context.disposeProgram(_tintedProgram);
         _context.disposeProgram(_colourProgram);
     }
 }
@@ -88,7 +120,8 @@ void Painter::ensureResources() {
         i[3] = uint16_t(b + 1), i[4] = uint16_t(b + 3), i[5] = uint16_t(b + 2);
     }
     _context.uploadIndexBuffer(_indexBuffer, indices.data(), indices.size());
-    _texturedProgram = _context.createProgram(QUAD_VERTEX, QUAD_TEXTURED_FRAGMENT);
+    _texturedProgram = _context.createProgram(QUAD_UNTINTED_VERTEX, QUAD_UNTINTED_FRAGMENT);
+    _tintedProgram = _context.createProgram(QUAD_VERTEX, QUAD_TINTED_FRAGMENT);
     _colourProgram = _context.createProgram(QUAD_VERTEX, QUAD_COLOUR_FRAGMENT);
 }
 
@@ -98,8 +131,8 @@ void Painter::begin(float stageWidth, float stageHeight) {
     _state = State{};
     _stack.clear();
     _clips.clear();
-    _vertices.clear();
     _quadCount = 0;
+    _tinted = false;
     ensureResources();
     _context.setScissor(std::nullopt);
 }
@@ -115,12 +148,6 @@ void Painter::popState() {
     if (_stack.empty()) return;
     _state = _stack.back();
     _stack.pop_back();
-}
-
-void Painter::enter(const scene::Matrix& childMatrix, float alpha, BlendMode mode) {
-    _state.modelView = childMatrix.then(_state.modelView);
-    _state.alpha *= alpha;
-    if (mode != BlendMode::Auto) _state.blendMode = mode;
 }
 
 void Painter::pushClipRect(const scene::Rectangle& localRect) {
@@ -155,34 +182,88 @@ void Painter::applyScissor() {
     _context.setScissor(PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
 }
 
-void Painter::batchQuad(const QuadVertex corners[4], const texture::Texture* tex, TextureSmoothing smoothing) {
-    BatchKey key;
-    const texture::ConcreteTexture* root = tex ? tex->root() : nullptr;
-    if (tex) {
-        key.textured = true;
-        key.texture = root->gpuId();
-        if (key.texture == 0) return;  // disposed or lost: nothing to show
-        key.pma = root->premultipliedAlpha();
-        key.repeat = root->repeat();
-        key.mipMapped = root->mipMapping();
-        key.smoothing = smoothing;
+Painter::Vertex* Painter::nextQuad(const texture::ConcreteTexture* root, TextureSmoothing smoothing) {
+    BlendMode blend = _state.blendMode == BlendMode::Auto ? BlendMode::Normal : _state.blendMode;
+    if (!root) smoothing = TextureSmoothing::Bilinear;  // no texture: sampling plays no part
+    bool sameRun = _quadCount > 0 && _quadCount < MAX_QUADS && root == _keyRoot && smoothing == _keySmoothing &&
+                   blend == _key.blend;
+    if (!sameRun) {
+        BatchKey key;
+        if (root) {
+            key.textured = true;
+            key.texture = root->gpuId();
+            if (key.texture == 0) return nullptr;  // disposed or lost: nothing to show
+            key.pma = root->premultipliedAlpha();
+            key.repeat = root->repeat();
+            key.mipMapped = root->mipMapping();
+            key.smoothing = smoothing;
+        }
+        key.blend = blend;
+        if (_quadCount > 0 && (!(key == _key) || _quadCount >= MAX_QUADS)) finishQuadBatch();
+        _key = key;
+        _keyRoot = root;
+        _keySmoothing = smoothing;
     }
-    key.blend = _state.blendMode == BlendMode::Auto ? BlendMode::Normal : _state.blendMode;
-    if (_quadCount > 0 && (!(key == _key) || _quadCount >= MAX_QUADS)) finishQuadBatch();
-    _key = key;
+    ++_context.stats().quads;
+    return &_vertices[size_t(_quadCount++) * 4];
+}
+
+void Painter::batchQuad(const QuadVertex corners[4], const texture::Texture* tex, TextureSmoothing smoothing) {
+    const texture::Texture::Corners* base = tex ? &tex->corners() : nullptr;
+    Vertex* out = nextQuad(base ? base->root : nullptr, smoothing);
+    if (!out) return;
     const auto& m = _state.modelView;
+    const float uvs[8] = {corners[0].u, corners[0].v, corners[1].u, corners[1].v,
+                          corners[2].u, corners[2].v, corners[3].u, corners[3].v};
+    bool whole = base && isWholeTexture(uvs);
     for (int i = 0; i < 4; ++i) {
         const QuadVertex& c = corners[i];
-        scene::Point p = m.transform(c.x, c.y);
-        float u = c.u, v = c.v;
-        if (tex) tex->adjustTexCoords(u, v);
-        float a = c.a * _state.alpha;
-        float k = key.pma ? a : 1.0f;
-        float vals[FLOATS_PER_VERTEX] = {p.x, p.y, c.r * k, c.g * k, c.b * k, a, u, v};
-        _vertices.insert(_vertices.end(), vals, vals + FLOATS_PER_VERTEX);
+        Vertex& o = out[i];
+        o.x = m.a * c.x + m.c * c.y + m.tx;
+        o.y = m.b * c.x + m.d * c.y + m.ty;
+        o.u = c.u, o.v = c.v;
+        if (whole) o.u = base->uv[2 * i], o.v = base->uv[2 * i + 1];
+        else if (tex) tex->adjustTexCoords(o.u, o.v);
+        float a = std::clamp(c.a * _state.alpha, 0.0f, 1.0f);
+        float k = _key.pma ? a : 1.0f;
+        if (c.r != 1 || c.g != 1 || c.b != 1 || a != 1) _tinted = true;
+        o.rgba[0] = toByte(c.r * k), o.rgba[1] = toByte(c.g * k), o.rgba[2] = toByte(c.b * k), o.rgba[3] = toByte(a);
     }
-    ++_quadCount;
-    ++_context.stats().quads;
+}
+
+void Painter::batchRect(float x0, float y0, float x1, float y1, const texture::Texture* tex,
+                        TextureSmoothing smoothing, const uint32_t* rgb, const float* alpha) {
+    const texture::Texture::Corners* base = tex ? &tex->corners() : nullptr;
+    Vertex* out = nextQuad(base ? base->root : nullptr, smoothing);
+    if (!out) return;
+    const auto& m = _state.modelView;
+    const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    for (int i = 0; i < 4; ++i) {
+        out[i].x = m.a * xs[i] + m.c * ys[i] + m.tx;
+        out[i].y = m.b * xs[i] + m.d * ys[i] + m.ty;
+    }
+    if (base) {
+        for (int i = 0; i < 4; ++i) out[i].u = base->uv[2 * i], out[i].v = base->uv[2 * i + 1];
+    } else {
+        for (int i = 0; i < 4; ++i) out[i].u = float(i & 1), out[i].v = float((i >> 1) & 1);
+    }
+    bool plain = _state.alpha == 1;
+    if (plain && rgb) plain = rgb[0] == 0xFFFFFF && rgb[1] == 0xFFFFFF && rgb[2] == 0xFFFFFF && rgb[3] == 0xFFFFFF;
+    if (plain && alpha) plain = alpha[0] == 1 && alpha[1] == 1 && alpha[2] == 1 && alpha[3] == 1;
+    if (plain) {
+        for (int i = 0; i < 4; ++i) std::memset(out[i].rgba, 0xFF, 4);
+        return;
+    }
+    _tinted = true;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t c = rgb ? rgb[i] : 0xFFFFFF;
+        float a = (alpha ? alpha[i] : 1.0f) * _state.alpha;
+        float k = (_key.pma ? std::clamp(a, 0.0f, 1.0f) : 1.0f) / 255.0f;
+        out[i].rgba[0] = toByte(float((c >> 16) & 0xFF) * k);
+        out[i].rgba[1] = toByte(float((c >> 8) & 0xFF) * k);
+        out[i].rgba[2] = toByte(float(c & 0xFF) * k);
+        out[i].rgba[3] = toByte(a);
+    }
 }
 
 void Painter::modelViewProjection(float rows[16]) const {
@@ -203,21 +284,22 @@ void Painter::applyBlendMode(BlendMode mode, bool pma) {
 void Painter::finishQuadBatch() {
     if (_quadCount == 0) return;
     ensureResources();
-    _context.uploadVertexBuffer(_vertexBuffer, _vertices.data(), _vertices.size());
-    _context.setProgram(_key.textured ? _texturedProgram : _colourProgram);
+    _context.uploadVertexData(_vertexBuffer, _vertices.data(), size_t(_quadCount) * 4 * sizeof(Vertex));
+    bool colour = !_key.textured || _tinted;
+    _context.setProgram(!_key.textured ? _colourProgram : (_tinted ? _tintedProgram : _texturedProgram));
     float sx = 2.0f / _stageWidth, sy = -2.0f / _stageHeight;
     float projection[16] = {sx, 0, 0, -1, 0, sy, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
     _context.setProgramConstants(ShaderStage::Vertex, 0, projection, 4);
-    _context.setVertexBufferAt(0, _vertexBuffer, 0, 2, FLOATS_PER_VERTEX);
-    _context.setVertexBufferAt(1, _vertexBuffer, 2, 4, FLOATS_PER_VERTEX);
-    _context.setVertexBufferAt(2, _vertexBuffer, 6, 2, FLOATS_PER_VERTEX);
+    _context.setVertexAttribute(0, _vertexBuffer, 0, VertexFormat::Float2, VERTEX_BYTES);
+    _context.setVertexAttribute(1, colour ? _vertexBuffer : 0, 16, VertexFormat::Bytes4, VERTEX_BYTES);
+    _context.setVertexAttribute(2, _vertexBuffer, 8, VertexFormat::Float2, VERTEX_BYTES);
     if (_key.textured) _context.setTextureAt(0, _key.texture, _key.smoothing, _key.repeat, _key.mipMapped);
     _context.setBlendFactors(blendFactors(_key.blend, _key.pma));
     _context.drawTriangles(_indexBuffer, 0, _quadCount * 2);
     if (_key.textured) _context.setTextureAt(0, 0);
-    for (int i = 0; i < 3; ++i) _context.setVertexBufferAt(i, 0, 0, 0, 0);
-    _vertices.clear();
+    for (int i = 0; i < 3; ++i) _context.setVertexAttribute(i, 0, 0, VertexFormat::Float4, 0);
     _quadCount = 0;
+    _tinted = false;
 }
 
 }  // namespace platform::render

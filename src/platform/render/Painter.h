@@ -11,6 +11,7 @@
 
 namespace platform::texture {
 class Texture;
+class ConcreteTexture;
 }
 
 namespace platform::render {
@@ -29,8 +30,13 @@ struct QuadVertex {
 };
 
 // Draws the display tree: keeps the state stack (model-view matrix, alpha,
-// blend mode, clip) and batches quads into runs that share texture, sampling,
-// blend mode and program; each run is one draw call.
+// blend mode, clip) and batches quads into runs that share texture, sampling
+// and blend mode; each run is one draw call (up to 16383 quads). Vertices are
+// 20 bytes: stage position, base-texture coordinates and the colour as four
+// bytes. A textured run whose quads are all untinted (white and opaque) is
+// drawn by a program that only samples the texture; one tinted quad makes the
+// whole run use the program that multiplies by the vertex colour, so tints
+// never break a run.
 class Painter {
 public:
     struct State {
@@ -56,7 +62,11 @@ public:
     State& state() { return _state; }
     // Moves into a child: its matrix goes in front, alpha multiplies, a blend
     // mode other than Auto replaces the current one.
-    void enter(const scene::Matrix& childMatrix, float alpha, BlendMode mode);
+    void enter(const scene::Matrix& childMatrix, float alpha, BlendMode mode) {
+        _state.modelView = childMatrix.then(_state.modelView);
+        _state.alpha *= alpha;
+        if (mode != BlendMode::Auto) _state.blendMode = mode;
+    }
 
     // Clips to a rectangle in the current local space (its stage-aligned bounds).
     void pushClipRect(const scene::Rectangle& localRect);
@@ -67,6 +77,12 @@ public:
     // Adds one quad; texture null draws the vertex colours alone.
     void batchQuad(const QuadVertex corners[4], const texture::Texture* texture,
                    TextureSmoothing smoothing = TextureSmoothing::Bilinear);
+    // Adds the rectangle from (x0, y0) to (x1, y1) of the current local space
+    // showing the whole of `texture` (null: the colours alone), with corner
+    // colours (0xRRGGBB) and alphas in corner order (null: white, opaque).
+    void batchRect(float x0, float y0, float x1, float y1, const texture::Texture* texture,
+                   TextureSmoothing smoothing = TextureSmoothing::Bilinear, const uint32_t* rgb = nullptr,
+                   const float* alpha = nullptr);
     // Draws the pending run now (before an object draws its own mesh).
     void finishQuadBatch();
 
@@ -79,6 +95,10 @@ public:
     float stageHeight() const { return _stageHeight; }
 
 private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t rgba[4];
+    };
     struct BatchKey {
         GpuId texture = 0;
         bool textured = false;
@@ -91,17 +111,26 @@ private:
     };
     void ensureResources();
     void applyScissor();
+    // The four vertices of the next quad of the run its texture and sampling
+    // belong to (the run before drawn when it is another); null when the
+    // texture has nothing to show.
+    Vertex* nextQuad(const texture::ConcreteTexture* root, TextureSmoothing smoothing);
 
     IGpuContext& _context;
     float _stageWidth = 0, _stageHeight = 0;
     State _state;
     std::vector<State> _stack;
     std::vector<scene::Rectangle> _clips;  // stage points
-    std::vector<float> _vertices;
+    std::vector<Vertex> _vertices;
     int _quadCount = 0;
+    bool _tinted = false;  // a quad of the run has a colour other than opaque white
     BatchKey _key;
+    // The run's base texture and the sampling asked for (a run of the same
+    // pair needs no key built again).
+    const texture::ConcreteTexture* _keyRoot = nullptr;
+    TextureSmoothing _keySmoothing = TextureSmoothing::Bilinear;
     uint64_t _generation = UINT64_MAX;
-    GpuId _vertexBuffer = 0, _indexBuffer = 0, _texturedProgram = 0, _colourProgram = 0;
+    GpuId _vertexBuffer = 0, _indexBuffer = 0, _texturedProgram = 0, _tintedProgram = 0, _colourProgram = 0;
 };
 
 }  // namespace platform::render

@@ -18,27 +18,30 @@ DisplayObject::~DisplayObject() {
     tween::Juggler::targetDisposed(dynamic_cast<const void*>(static_cast<const EventDispatcher*>(this)));
 }
 
-void DisplayObject::setX(float v) { _x = v; }
-void DisplayObject::setY(float v) { _y = v; }
+void DisplayObject::setX(float v) { _x = v, _matrixDirty = true; }
+void DisplayObject::setY(float v) { _y = v, _matrixDirty = true; }
 void DisplayObject::setPosition(float x, float y) {
     _x = x;
     _y = y;
+    _matrixDirty = true;
 }
-void DisplayObject::setPivotX(float v) { _pivotX = v; }
-void DisplayObject::setPivotY(float v) { _pivotY = v; }
+void DisplayObject::setPivotX(float v) { _pivotX = v, _matrixDirty = true; }
+void DisplayObject::setPivotY(float v) { _pivotY = v, _matrixDirty = true; }
 void DisplayObject::alignPivotToCentre() {
     Rectangle b = getBounds(this);
     _pivotX = b.x + b.width / 2;
     _pivotY = b.y + b.height / 2;
+    _matrixDirty = true;
 }
-void DisplayObject::setScaleX(float v) { _scaleX = v; }
-void DisplayObject::setScaleY(float v) { _scaleY = v; }
-void DisplayObject::setScale(float v) { _scaleX = _scaleY = v; }
+void DisplayObject::setScaleX(float v) { _scaleX = v, _matrixDirty = true; }
+void DisplayObject::setScaleY(float v) { _scaleY = v, _matrixDirty = true; }
+void DisplayObject::setScale(float v) { _scaleX = _scaleY = v, _matrixDirty = true; }
 void DisplayObject::setRotation(float r) {
     const float pi = std::numbers::pi_v<float>;
     while (r < -pi) r += 2 * pi;
     while (r > pi) r -= 2 * pi;
     _rotation = r;
+    _matrixDirty = true;
 }
 void DisplayObject::setAlpha(float v) { _alpha = v < 0 ? 0 : (v > 1 ? 1 : v); }
 
@@ -46,15 +49,15 @@ float DisplayObject::width() const { return getBounds(_parent).width; }
 float DisplayObject::height() const { return getBounds(_parent).height; }
 
 void DisplayObject::setWidth(float v) {
-    if (_scaleX == 0) _scaleX = 1;
+    if (_scaleX == 0) _scaleX = 1, _matrixDirty = true;
     float w = width();
-    if (w != 0) _scaleX *= v / w;
+    if (w != 0) _scaleX *= v / w, _matrixDirty = true;
 }
 
 void DisplayObject::setHeight(float v) {
-    if (_scaleY == 0) _scaleY = 1;
+    if (_scaleY == 0) _scaleY = 1, _matrixDirty = true;
     float h = height();
-    if (h != 0) _scaleY *= v / h;
+    if (h != 0) _scaleY *= v / h, _matrixDirty = true;
 }
 
 const DisplayObject* DisplayObject::base() const {
@@ -71,8 +74,8 @@ DisplayObject* DisplayObject::base() {
 
 Stage* DisplayObject::stage() const { return dynamic_cast<Stage*>(const_cast<DisplayObject*>(base())); }
 
-Matrix DisplayObject::transformationMatrix() const {
-    Matrix m;
+void DisplayObject::updateMatrix() const {
+    Matrix& m = _matrix;
     float c = 1, s = 0;
     if (_rotation != 0) {
         c = std::cos(_rotation);
@@ -84,7 +87,7 @@ Matrix DisplayObject::transformationMatrix() const {
     m.d = c * _scaleY;
     m.tx = _x - _pivotX * m.a - _pivotY * m.c;
     m.ty = _y - _pivotX * m.b - _pivotY * m.d;
-    return m;
+    _matrixDirty = false;
 }
 
 Matrix DisplayObject::getTransformationMatrix(const DisplayObject* target) const {
@@ -138,10 +141,6 @@ DisplayObject* DisplayObject::hitTest(Point local, bool forTouch) {
     return getBounds(this).contains(local) ? this : nullptr;
 }
 
-bool DisplayObject::hasVisibleArea() const {
-    return !_disposed && _visible && _alpha > 0 && _scaleX != 0 && _scaleY != 0;
-}
-
 void DisplayObject::removeFromParent(bool dispose) {
     auto self = shared();
     if (_parent) _parent->removeChild(this, dispose);
@@ -191,7 +190,7 @@ bool DisplayObject::tweenSet(std::string_view n, double value) {
     else if (n == "scaleX") setScaleX(v);
     else if (n == "scaleY") setScaleY(v);
     else if (n == "scale") setScale(v);
-    else if (n == "rotation") _rotation = v;  // unwrapped while tweening
+    else if (n == "rotation") _rotation = v, _matrixDirty = true;  // unwrapped while tweening
     else if (n == "alpha") setAlpha(v);
     else if (n == "width") setWidth(v);
     else if (n == "height") setHeight(v);

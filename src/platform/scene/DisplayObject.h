@@ -78,8 +78,11 @@ public:
     Stage* stage() const;
     bool isOnStage() const { return stage() != nullptr; }
 
-    // Local to parent.
-    Matrix transformationMatrix() const;
+    // Local to parent (worked out again only after a change).
+    Matrix transformationMatrix() const {
+        if (_matrixDirty) updateMatrix();
+        return _matrix;
+    }
     // From local space to `targetSpace` (null: the root's space, i.e. the stage).
     Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
     // Bounds in `targetSpace` (null: the root's space).
@@ -92,7 +95,7 @@ public:
     virtual DisplayObject* hitTest(Point local, bool forTouch = false);
 
     // Whether anything of it would show.
-    bool hasVisibleArea() const;
+    bool hasVisibleArea() const { return !_disposed && _visible && _alpha > 0 && _scaleX != 0 && _scaleY != 0; }
     // Draws the object; the painter's state is already this object's.
     // Objects that draw their own mesh override it (call
     // painter.finishQuadBatch() before drawing).
@@ -120,6 +123,7 @@ protected:
 private:
     friend class DisplayObjectContainer;
     void setParent(DisplayObjectContainer* p) { _parent = p; }
+    void updateMatrix() const;
 
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0;
     float _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
@@ -127,6 +131,8 @@ private:
     std::string _name;
     render::BlendMode _blendMode = render::BlendMode::Auto;
     DisplayObjectContainer* _parent = nullptr;
+    mutable Matrix _matrix;
+    mutable bool _matrixDirty = true;
 };
 
 }  // namespace platform::scene

@@ -163,12 +163,13 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local, bool forTouch) {
 
 void DisplayObjectContainer::render(render::Painter& painter) {
     if (_clipRect) painter.pushClipRect(*_clipRect);
+    const render::Painter::State saved = painter.state();
     for (const auto& child : _children) {
-        if (!child->hasVisibleArea()) continue;
-        painter.pushState();
-        painter.enter(child->transformationMatrix(), child->alpha(), child->blendMode());
-        child->render(painter);
-        painter.popState();
+        DisplayObject& c = *child;
+        if (!c.hasVisibleArea()) continue;
+        painter.enter(c.transformationMatrix(), c._alpha, c._blendMode);
+        c.render(painter);
+        painter.state() = saved;
     }
     if (_clipRect) painter.popClipRect();
 }

@@ -19,19 +19,17 @@ void Image::setTexture(std::shared_ptr<texture::Texture> texture) {
 void Image::readjustSize() { setLocalSize(_texture->frameWidth(), _texture->frameHeight()); }
 
 void Image::render(render::Painter& painter) {
-    render::QuadVertex corners[4];
-    fillCorners(corners);
+    Rectangle r = localRect();
+    float x0 = r.x, y0 = r.y, x1 = r.right(), y1 = r.bottom();
     // A trimmed region draws its pixels at their place inside the frame, the
     // whole scaled when the image was sized differently from the frame.
     if (auto f = _texture->frame()) {
-        Rectangle r = Quad::localRect();
-        float sx = f->width != 0 ? r.width / f->width : 1, sy = f->height != 0 ? r.height / f->height : 1;
-        float x0 = -f->x * sx, y0 = -f->y * sy;
-        float x1 = x0 + _texture->width() * sx, y1 = y0 + _texture->height() * sy;
-        const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
-        for (int i = 0; i < 4; ++i) corners[i].x = xs[i], corners[i].y = ys[i];
+        Rectangle q = Quad::localRect();
+        float sx = f->width != 0 ? q.width / f->width : 1, sy = f->height != 0 ? q.height / f->height : 1;
+        x0 = -f->x * sx, y0 = -f->y * sy;
+        x1 = x0 + _texture->width() * sx, y1 = y0 + _texture->height() * sy;
     }
-    painter.batchQuad(corners, _texture.get(), _smoothing);
+    painter.batchRect(x0, y0, x1, y1, _texture.get(), _smoothing, cornerColors(), cornerAlphas());
 }
 
 }  // namespace platform::scene

@@ -6,17 +6,6 @@
 
 namespace platform::scene {
 
-Matrix Matrix::then(const Matrix& m) const {
-    Matrix r;
-    r.a = a * m.a + b * m.c;
-    r.b = a * m.b + b * m.d;
-    r.c = c * m.a + d * m.c;
-    r.d = c * m.b + d * m.d;
-    r.tx = tx * m.a + ty * m.c + m.tx;
-    r.ty = tx * m.b + ty * m.d + m.ty;
-    return r;
-}
-
 bool Matrix::isInvertible() const {
     float det = a * d - b * c;
     return det != 0 && std::isfinite(det);

@@ -10,7 +10,10 @@ struct Matrix {
 
     static Matrix identity() { return {}; }
     // This transform followed by `m`.
-    Matrix then(const Matrix& m) const;
+    Matrix then(const Matrix& m) const {
+        return {a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c,
+                c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty};
+    }
     // Whether the transform keeps area, so that it can be undone. One that
     // flattens (a scale of 0) cannot: no point maps back to its space.
     bool isInvertible() const;

@@ -30,7 +30,8 @@ protected:
         _width = w;
         _height = h;
     }
-    void fillCorners(render::QuadVertex out[4]) const;
+    const uint32_t* cornerColors() const { return _colors.data(); }
+    const float* cornerAlphas() const { return _alphas.data(); }
 
 private:
     float _width, _height;

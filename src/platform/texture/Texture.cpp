@@ -12,4 +12,16 @@ bool Texture::premultipliedAlpha() const { return root()->premultipliedAlpha(); 
 bool Texture::mipMapping() const { return root()->mipMapping(); }
 const std::string& Texture::format() const { return root()->format(); }
 
+void Texture::computeCorners() const {
+    Corners c;
+    for (int i = 0; i < 4; ++i) {
+        float u = (i & 1) ? 1.0f : 0.0f, v = (i & 2) ? 1.0f : 0.0f;
+        adjustTexCoords(u, v);
+        c.uv[2 * i] = u;
+        c.uv[2 * i + 1] = v;
+    }
+    c.root = root();
+    _corners = c;
+}
+
 }  // namespace platform::texture

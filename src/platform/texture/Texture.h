@@ -27,6 +27,18 @@ public:
     virtual void adjustTexCoords(float& u, float& v) const = 0;
     virtual void dispose() = 0;
 
+    // The base texture and the base texture's coordinates of this texture's
+    // corners (top left, top right, bottom left, bottom right; u then v of
+    // each), worked out once: a texture's place in its base never changes.
+    struct Corners {
+        ConcreteTexture* root = nullptr;
+        float uv[8] = {};
+    };
+    const Corners& corners() const {
+        if (!_corners.root) computeCorners();
+        return _corners;
+    }
+
     // The size shown: the frame's size when trimmed, else the texture's.
     float frameWidth() const { return frame() ? frame()->width : width(); }
     float frameHeight() const { return frame() ? frame()->height : height(); }
@@ -35,6 +47,10 @@ public:
     bool premultipliedAlpha() const;
     bool mipMapping() const;
     const std::string& format() const;
+
+private:
+    void computeCorners() const;
+    mutable Corners _corners;
 };
 
 }  // namespace platform::texture

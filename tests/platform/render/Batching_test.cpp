@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "TestScenes.h"
@@ -57,6 +58,37 @@ TEST_F(Batching, InterleavedTexturesBlendModesAndProgramsBreakTheRun) {
     smooth->setSmoothing(TextureSmoothing::None);
     box->addChildAt(smooth, 3);
     EXPECT_EQ(draw().drawCalls, 4);
+}
+
+// Colour, alpha and the parent's alpha change only the vertices: images of
+// one texture stay one run whatever mix of them is drawn.
+TEST_F(Batching, TintsAndAlphaNeverBreakARun) {
+    auto atlas = testscenes::makeAtlas();
+    struct Case {
+        const char* name;
+        std::function<void(Image&, int)> style;
+    };
+    const Case cases[] = {
+        {"every other tinted", [](Image& img, int i) { img.setColor(i % 2 ? 0x80FF80 : 0xFFFFFF); }},
+        {"one faded in the middle", [](Image& img, int i) { img.setAlpha(i == 50 ? 0.3f : 1.0f); }},
+        {"corner colours and alphas", [](Image& img, int i) { img.setVertexColor(i % 4, 0x102030), img.setVertexAlpha(3, 0.5f); }},
+        {"tinted first, plain after", [](Image& img, int i) { if (i == 0) img.setColor(0x000000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->removeChildren(0, -1, true);
+        box->setAlpha(1);
+        for (int i = 0; i < 100; ++i) {
+            auto img = std::make_shared<Image>(atlas->getTexture(i % 2 ? "red" : "gradient"));
+            c.style(*img, i);
+            box->addChild(img);
+        }
+        const auto& s = draw();
+        EXPECT_EQ(s.drawCalls, 1);
+        EXPECT_EQ(s.quads, 100);
+        box->setAlpha(0.5f);
+        EXPECT_EQ(draw().drawCalls, 1);
+    }
 }
 
 TEST_F(Batching, ClipsAndCustomMeshesFinishThePendingRun) {

@@ -16,6 +16,7 @@
 #include "platform/scene/Stage.h"
 #include "platform/scene/TextField.h"
 #include "platform/texture/ConcreteTexture.h"
+#include "platform/texture/SubTexture.h"
 
 namespace platform::render {
 namespace {
@@ -211,6 +212,243 @@ TEST_F(ReferenceImages, AContextLossRestoresEveryTexture) {
     renderer->renderStage(*stage);
     renderer->simulateContextLoss(stage.get());
     compare("atlas");
+}
+
+// The painter and the GL back end keep state between draws and frames
+// (programs, sampling of each texture, blend factors, attribute layouts,
+// bound buffers and textures): whatever a frame drew, the next one looks as
+// it would on a fresh context.
+TEST_F(ReferenceImages, AFrameLooksTheSameWhateverWasDrawnBefore) {
+    struct Case {
+        const char* before;
+        std::function<void(scene::Stage&, Renderer&)> draw;
+    };
+    const Case cases[] = {
+        {"the same regions unsmoothed",
+         [this](scene::Stage& st, Renderer& r) {
+             for (const char* n : {"red", "gradient"}) {
+                 auto img = image(n, 2, 2);
+                 img->setSmoothing(TextureSmoothing::None);
+                 img->setScale(3);
+                 st.addChild(img);
+             }
+             r.renderStage(st);
+         }},
+        {"additive images and coloured quads",
+         [this](scene::Stage& st, Renderer& r) {
+             auto add = image("blue", 0, 0);
+             add->setBlendMode(BlendMode::Add);
+             st.addChild(add);
+             st.addChild(std::make_shared<scene::Quad>(30, 30, 0x00FF00));
+             auto none = image("green", 20, 20);
+             none->setBlendMode(BlendMode::None);
+             st.addChild(none);
+             r.renderStage(st);
+         }},
+        {"a custom mesh last",
+         [this](scene::Stage& st, Renderer& r) {
+             st.addChild(image("red", 0, 0));
+             st.addChild(std::make_shared<testscenes::Triangle>(30, 0, 1, 0));
+             r.renderStage(st);
+         }},
+        {"a clip, a tint and a text field made while drawing",
+         [this](scene::Stage& st, Renderer& r) {
+             auto box = std::make_shared<Sprite>();
+             box->setClipRect(scene::Rectangle{0, 0, 20, 20});
+             auto tinted = image("gradient", 0, 0);
+             tinted->setColor(0xFF0000);
+             tinted->setAlpha(0.5f);
+             box->addChild(tinted);
+             st.addChild(box);
+             st.addChild(std::make_shared<scene::TextField>(60, 20, "Go", "Verdana", 12, 0xFFFFFF));
+             r.renderStage(st);
+         }},
+        {"buffers, textures and a program made and freed",
+         [](scene::Stage&, Renderer& r) {
+             auto& ctx = r.context();
+             GpuId vb = ctx.createVertexBuffer(), ib = ctx.createIndexBuffer(), tex = ctx.createTexture(4, 4, false);
+             float v[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+             ctx.uploadVertexBuffer(vb, v, 8);
+             ctx.setVertexBufferAt(0, vb, 0, 2, 2);
+             ctx.setTextureAt(0, tex, TextureSmoothing::None, true, false);
+             ctx.disposeTexture(tex);
+             ctx.disposeBuffer(vb);
+             ctx.disposeBuffer(ib);
+             ctx.setVertexBufferAt(0, 0, 0, 0, 0);
+         }},
+        {"a lost and restored context", [](scene::Stage& st, Renderer& r) { r.simulateContextLoss(&st); }},
+    };
+    auto scene = [this] {
+        stage->removeChildren(0, -1, true);
+        addAtlasScene();
+        auto turned = image("arrow", 30, 30);  // smoothed edges show any change of sampling
+        turned->setScale(1.7f);
+        turned->setRotation(0.4f);
+        stage->addChild(turned);
+        // A texture made while drawing (it may get the name of one freed before).
+        auto label = std::make_shared<scene::TextField>(40, 14, "Ok", "Verdana", 10, 0xFFFFFF);
+        label->setPosition(20, 2);
+        stage->addChild(label);
+        renderer->renderStage(*stage);
+        return renderer->screenshot();
+    };
+    const texture::BitmapData first = scene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        stage->removeChildren(0, -1, true);
+        c.draw(*stage, *renderer);
+        auto shot = scene();
+        ASSERT_EQ(shot.width(), first.width());
+        int worst = 0;
+        for (size_t i = 0; i < first.bytes().size(); ++i)
+            worst = std::max(worst, std::abs(int(shot.bytes()[i]) - int(first.bytes()[i])));
+        EXPECT_LE(worst, 1);
+    }
+}
+
+// One texture drawn smoothed and unsmoothed in turn within a frame: each
+// image samples as it asks, whatever the image before it asked.
+TEST_F(ReferenceImages, SmoothedAndUnsmoothedImagesOfOneTexture) {
+    const TextureSmoothing order[] = {TextureSmoothing::None, TextureSmoothing::Bilinear, TextureSmoothing::None,
+                                      TextureSmoothing::Trilinear};
+    for (int i = 0; i < 4; ++i) {
+        auto img = image(i % 2 ? "arrow" : "gradient", float(2 + (i % 2) * 30), float(2 + (i / 2) * 30));
+        img->setSmoothing(order[i]);
+        img->setScale(1.8f);
+        img->setRotation(0.3f);
+        stage->addChild(img);
+    }
+    compare("sampling");
+}
+
+// Attributes read their own part of a buffer: two meshes of one vertex
+// buffer, at other offsets and strides, each draws its own triangle.
+TEST_F(ReferenceImages, MeshesOfOneBufferReadTheirOwnVertices) {
+    auto& ctx = renderer->context();
+    renderer->renderStage(*stage);  // the stage colour, and the painter's state in the context
+    // Left triangle: x, y pairs from float 0; right one: x, y, pad triples from float 6.
+    const float v[] = {-0.9f, -0.9f, -0.1f, -0.9f, -0.9f, 0.9f,  //
+                       0.1f,  -0.9f, 0,     0.9f,  -0.9f, 0,     0.9f, 0.9f, 0};
+    GpuId vb = ctx.createVertexBuffer(), ib = ctx.createIndexBuffer();
+    ctx.uploadVertexBuffer(vb, v, std::size(v));
+    const uint16_t idx[] = {0, 1, 2};
+    ctx.uploadIndexBuffer(ib, idx, 3);
+    GpuId program = ctx.createProgram("attribute vec4 va0; void main() { gl_Position = vec4(va0.xy, 0.0, 1.0); }",
+                                      "uniform vec4 fc[1]; void main() { gl_FragColor = fc[0]; }");
+    ctx.setProgram(program);
+    ctx.setBlendFactors(blendFactors(BlendMode::Normal, true));
+    const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1};
+    ctx.setVertexBufferAt(0, vb, 0, 2, 2);
+    ctx.setProgramConstants(ShaderStage::Fragment, 0, red, 1);
+    ctx.drawTriangles(ib, 0, 1);
+    ctx.setVertexBufferAt(0, vb, 6, 2, 3);
+    ctx.setProgramConstants(ShaderStage::Fragment, 0, green, 1);
+    ctx.drawTriangles(ib, 0, 1);
+    ctx.setVertexBufferAt(0, 0, 0, 0, 0);
+    auto shot = ctx.readBackBuffer();
+    EXPECT_EQ(shot.getPixel32(8, SIZE - 8) & 0xFFFFFF, 0xFF0000u);       // inside the left one
+    EXPECT_EQ(shot.getPixel32(SIZE - 6, 20) & 0xFFFFFF, 0x00FF00u);      // inside the right one
+    EXPECT_EQ(shot.getPixel32(SIZE - 6, SIZE - 6) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(shot.getPixel32(40, 6) & 0xFFFFFF, 0x202020u);             // between them
+    ctx.disposeProgram(program);
+    ctx.disposeBuffer(vb);
+    ctx.disposeBuffer(ib);
+}
+
+// Tints, alpha and untinted images of one texture share one run; each quad
+// keeps its own colour.
+TEST_F(ReferenceImages, TintedAndUntintedImagesShareARunAndKeepTheirColours) {
+    struct Case {
+        uint32_t tint;
+        float alpha;
+        uint32_t expected;  // 0xRRGGBB over the 0x202020 stage; the cell is 0xE03030
+    };
+    const Case cases[] = {
+        {0xFFFFFF, 1, 0xE03030},
+        {0x808080, 1, 0x701818},
+        {0x00FF00, 1, 0x003000},
+        {0xFFFFFF, 0.5f, 0x802828},
+        {0xFFFFFF, 1, 0xE03030},
+        {0x0000FF, 0.25f, 0x181824},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        auto img = image("red", float(4 + (i % 3) * 20), float(4 + (i / 3) * 20));
+        img->setColor(c.tint);
+        img->setAlpha(c.alpha);
+        stage->addChild(img);
+        ++i;
+    }
+    renderer->renderStage(*stage);
+    EXPECT_EQ(renderer->frameStats().drawCalls, 1);
+    auto shot = renderer->screenshot();
+    i = 0;
+    for (const Case& c : cases) {
+        int x = 12 + (i % 3) * 20, y = 12 + (i / 3) * 20;
+        uint32_t got = shot.getPixel32(x, y);
+        for (int sh : {16, 8, 0})
+            EXPECT_NEAR(int((got >> sh) & 0xFF), int((c.expected >> sh) & 0xFF), 3)
+                << "image " << i << " channel shift " << sh << " pixel " << std::hex << got;
+        ++i;
+    }
+}
+
+// An image draws its own pixels whatever kind of texture it shows: a whole
+// base texture, a region, a region stored turned, a region of a region and a
+// trimmed region in its frame.
+TEST_F(ReferenceImages, EveryKindOfRegionDrawsItsOwnPixels) {
+    constexpr int W = 8, H = 6;
+    auto colour = [](int x, int y) { return 0xFF000000u | uint32_t(30 + 25 * x) << 16 | uint32_t(20 + 40 * y) << 8 | 0xC0u; };
+    texture::BitmapData pattern(W, H), sheet(32, 32, 0xFF000000);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            pattern.setPixel32(x, y, colour(x, y));
+            sheet.setPixel32(x, y, colour(x, y));                // upright at (0, 0)
+            sheet.setPixel32(10 + (H - 1 - y), x, colour(x, y));  // turned clockwise at (10, 0), 6 x 8
+            sheet.setPixel32(16 + 3 + x, 8 + 2 + y, colour(x, y));  // inside a 16 x 16 region at (16, 8)
+        }
+    auto whole = texture::ConcreteTexture::fromBitmapData(pattern);
+    auto base = texture::ConcreteTexture::fromBitmapData(sheet);
+    using texture::SubTexture;
+    auto region = std::make_shared<SubTexture>(base, scene::Rectangle{0, 0, W, H});
+    auto turned = std::make_shared<SubTexture>(base, scene::Rectangle{10, 0, W, H}, false, std::nullopt, true);
+    auto outer = std::make_shared<SubTexture>(base, scene::Rectangle{16, 8, 16, 16});
+    auto inner = std::make_shared<SubTexture>(outer, scene::Rectangle{3, 2, W, H});
+    auto trimmed = std::make_shared<SubTexture>(base, scene::Rectangle{0, 0, W, H}, false,
+                                                scene::Rectangle{-2, -1, W + 4, H + 2});
+    struct Case {
+        const char* name;
+        std::shared_ptr<texture::Texture> texture;
+        int dx, dy;  // where the pattern lies in the image
+    };
+    const Case cases[] = {
+        {"whole", whole, 0, 0},      {"region", region, 0, 0},         {"turned region", turned, 0, 0},
+        {"region of a region", inner, 0, 0}, {"trimmed region", trimmed, 2, 1},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        auto img = std::make_shared<Image>(c.texture);
+        img->setSmoothing(TextureSmoothing::None);
+        img->setPosition(float(2 + (i % 4) * 15), float(2 + (i / 4) * 15));
+        stage->addChild(img);
+        ++i;
+    }
+    renderer->renderStage(*stage);
+    auto shot = renderer->screenshot();
+    i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ox = 2 + (i % 4) * 15 + c.dx, oy = 2 + (i / 4) * 15 + c.dy;
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                uint32_t got = shot.getPixel32(ox + x, oy + y), want = colour(x, y);
+                for (int sh : {16, 8, 0})
+                    if (std::abs(int((got >> sh) & 0xFF) - int((want >> sh) & 0xFF)) > 2) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        ++i;
+    }
 }
 
 // White ink on black inside a rectangle of the screen (pixels): its sum and the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -55,6 +56,66 @@ TEST(DisplayObject, TransformPivotScaleRotationAndConversions) {
     EXPECT_NEAR(quad->scaleX(), 0.5, 1e-5);
     quad->setHeight(60);
     EXPECT_NEAR(quad->scaleY(), 3, 1e-5);
+}
+
+// The local matrix is kept between changes: every way of moving, turning,
+// scaling or sizing an object must show in the matrix, the bounds and the
+// drawing at once, as on an object that never had its matrix asked for.
+TEST(DisplayObject, EveryChangeOfPlaceShowsInTheMatrixAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(Quad&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"setX", [](Quad& q) { q.setX(7); }},
+        {"setY", [](Quad& q) { q.setY(-3); }},
+        {"setPosition", [](Quad& q) { q.setPosition(5, 9); }},
+        {"setPivotX", [](Quad& q) { q.setPivotX(4); }},
+        {"setPivotY", [](Quad& q) { q.setPivotY(6); }},
+        {"alignPivotToCentre", [](Quad& q) { q.alignPivotToCentre(); }},
+        {"setScaleX", [](Quad& q) { q.setScaleX(-2); }},
+        {"setScaleY", [](Quad& q) { q.setScaleY(0.5f); }},
+        {"setScale", [](Quad& q) { q.setScale(3); }},
+        {"setRotation", [](Quad& q) { q.setRotation(0.7f); }},
+        {"setWidth", [](Quad& q) { q.setWidth(50); }},
+        {"setHeight", [](Quad& q) { q.setHeight(5); }},
+        {"setWidth after a scale of 0", [](Quad& q) { q.setScaleX(0), q.setWidth(30); }},
+        {"tween x", [](Quad& q) { q.tweenSet("x", 11); }},
+        {"tween y", [](Quad& q) { q.tweenSet("y", 12); }},
+        {"tween pivotX", [](Quad& q) { q.tweenSet("pivotX", 2); }},
+        {"tween pivotY", [](Quad& q) { q.tweenSet("pivotY", 3); }},
+        {"tween scaleX", [](Quad& q) { q.tweenSet("scaleX", 1.5); }},
+        {"tween scaleY", [](Quad& q) { q.tweenSet("scaleY", 2.5); }},
+        {"tween scale", [](Quad& q) { q.tweenSet("scale", 0.25); }},
+        {"tween rotation past pi", [](Quad& q) { q.tweenSet("rotation", 4.0); }},
+        {"tween width", [](Quad& q) { q.tweenSet("width", 33); }},
+        {"tween height", [](Quad& q) { q.tweenSet("height", 44); }},
+    };
+    auto placed = [] {
+        auto q = std::make_shared<Quad>(20, 10);
+        q->setPosition(1, 2);
+        q->setRotation(0.2f);
+        return q;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto asked = placed(), fresh = placed();
+        auto parent = std::make_shared<Sprite>();
+        parent->addChild(asked);
+        (void)asked->transformationMatrix();
+        (void)asked->getBounds(parent.get());
+        c.change(*asked);
+        c.change(*fresh);
+        Matrix a = asked->transformationMatrix(), f = fresh->transformationMatrix();
+        EXPECT_FLOAT_EQ(a.a, f.a);
+        EXPECT_FLOAT_EQ(a.b, f.b);
+        EXPECT_FLOAT_EQ(a.c, f.c);
+        EXPECT_FLOAT_EQ(a.d, f.d);
+        EXPECT_FLOAT_EQ(a.tx, f.tx);
+        EXPECT_FLOAT_EQ(a.ty, f.ty);
+        Rectangle expected = f.transformBounds({0, 0, 20, 10});
+        expectRect(asked->getBounds(parent.get()), expected.x, expected.y, expected.width, expected.height);
+    }
 }
 
 TEST(DisplayObject, RotationIsKeptWithinPlusMinusPi) {

@@ -34,6 +34,7 @@ public:
     size_t liveTextures() const override { return inner.liveTextures(); }
     GpuId createVertexBuffer() override { return inner.createVertexBuffer(); }
     void uploadVertexBuffer(GpuId b, const float* d, size_t n) override { inner.uploadVertexBuffer(b, d, n); }
+    void uploadVertexData(GpuId b, const void* d, size_t n) override { inner.uploadVertexData(b, d, n); }
     GpuId createIndexBuffer() override { return inner.createIndexBuffer(); }
     void uploadIndexBuffer(GpuId b, const uint16_t* d, size_t n) override { inner.uploadIndexBuffer(b, d, n); }
     void disposeBuffer(GpuId b) override { inner.disposeBuffer(b); }
@@ -42,6 +43,7 @@ public:
     void setProgram(GpuId p) override { inner.setProgram(p); }
     void setProgramConstants(ShaderStage s, int f, const float* d, int r) override { inner.setProgramConstants(s, f, d, r); }
     void setVertexBufferAt(int i, GpuId b, int o, int c, int s) override { inner.setVertexBufferAt(i, b, o, c, s); }
+    void setVertexAttribute(int i, GpuId b, int o, VertexFormat f, int s) override { inner.setVertexAttribute(i, b, o, f, s); }
     void setTextureAt(int s, GpuId t, TextureSmoothing m, bool r, bool mm) override { inner.setTextureAt(s, t, m, r, mm); }
     void setBlendFactors(BlendFactors f) override { inner.setBlendFactors(f); }
     void setScissor(std::optional<PixelRect> r) override { inner.setScissor(r); }
