@@ -62,23 +62,29 @@ Media::~Media() {
     _assets->destroy();
 }
 
-bool Media::load(const std::string& packageDir, std::string& error) {
+bool Media::load(const std::string& packageDir, std::string& error, int set) {
     core::assets::fileManager::UrlLoading::setPackageRoot(packageDir);
-    AssetsList::resolutionIndex = 1;
+    AssetsList::resolutionIndex = set;
     _context.initialize(_params);
     auto& textures = *_assets->textures();
     textures.pauseCreateTextures(false);
-    auto batch = core::assets::AtlasSet::batch(textures, _assets->resources(), 1);
+    auto batch = core::assets::AtlasSet::batch(textures, _assets->resources(), set);
     auto* files = _assets->files();
     for (const auto& [key, name] : view::effects::particles::ParticleEffectType::FILES)
         batch->add(files->createFileFromFileInfo(files->createFileInfo(AssetsList::PARTICLES_PATH + std::string(name))));
+    const bool complete = runBatch(*batch, error);
+    if (!complete && error.empty()) error = "the package's media did not load from " + packageDir;
+    return complete;
+}
+
+bool Media::runBatch(core::assets::BatchResourceLoader& batch, std::string& error) {
     bool complete = false, failed = false;
-    batch->addEventListener("complete", [&](platform::events::Event&) { complete = true; });
-    batch->addEventListener("error", [&](platform::events::Event& e) {
+    batch.addEventListener("complete", [&](platform::events::Event&) { complete = true; });
+    batch.addEventListener("error", [&](platform::events::Event& e) {
         failed = true;
         error = e.data()["text"].str();
     });
-    batch->load();
+    batch.load();
     auto& loop = platform::runtime::LoopQueue::main();
     while (!complete && !failed) {
         loop.runTurn();
@@ -87,8 +93,7 @@ bool Media::load(const std::string& packageDir, std::string& error) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    batch->destroy();
-    if (!complete && error.empty()) error = "the package's media did not load from " + packageDir;
+    batch.destroy();
     return complete;
 }
 

@@ -19,6 +19,7 @@
 
 namespace core::assets {
 class AssetsModule;
+class BatchResourceLoader;
 }
 namespace core::sounds {
 class ISoundManager;
@@ -53,8 +54,8 @@ private:
     std::map<std::string, platform::data::Value, std::less<>> _services;
 };
 
-// The package's media of texture set 1, loaded through the asset module:
-// both atlases and the sixteen particle files. A renderer must be current.
+// The package's media of one texture set (1 unless told), loaded through the
+// asset module: both atlases and the sixteen particle files. A renderer must be current.
 class Media {
 public:
     Media();
@@ -63,7 +64,9 @@ public:
     Media& operator=(const Media&) = delete;
 
     // False with `error` naming what did not load.
-    bool load(const std::string& packageDir, std::string& error);
+    bool load(const std::string& packageDir, std::string& error, int set = 1);
+    // Loads a batch on the main loop until it answers; false with the batch's error.
+    static bool runBatch(core::assets::BatchResourceLoader& batch, std::string& error);
     core::app::IApplicationContext& context() { return _context; }
     Realizations& realizations() { return _realizations; }
     core::assets::AssetsModule& assets() { return *_assets; }

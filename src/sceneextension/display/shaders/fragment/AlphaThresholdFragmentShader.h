@@ -12,7 +12,9 @@ public:
     AlphaThresholdFragmentShader();
 
     void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
+    float alphaThreshold() const { return _alphaThreshold; }
     void setAlpha(float alpha) { _alpha = alpha; }
+    float alpha() const { return _alpha; }
     void setConstants(platform::render::IGpuContext& context, int firstRegister) override;
 
 private:

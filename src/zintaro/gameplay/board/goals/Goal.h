@@ -25,6 +25,8 @@ public:
     double calculateCappedPercentWinProgress() const;
     const std::vector<std::unique_ptr<SubGoal>>& subgoals() const { return _subgoals; }
     BoardStats* boardStats() const { return _boardStats; }
+    // The criteria the goal was made from (null once disposed).
+    const game::settings::levels::GoalData* goaldata() const { return _goaldata; }
     void dispose();
 
 private:

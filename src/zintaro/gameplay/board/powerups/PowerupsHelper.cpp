@@ -6,6 +6,8 @@
 #include "zintaro/gameplay/board/powerups/PowerupStringType.h"
 #include "zintaro/gameplay/board/powerups/PowerupType.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
+#include "zintaro/game/settings/DataAccessor.h"
+#include "zintaro/game/settings/levels/LevelParams.h"
 #include "core/assets/textureManager/ITextureManager.h"
 #include "core/sounds/ISoundManager.h"
 #include "platform/scene/Image.h"
@@ -89,6 +91,33 @@ std::shared_ptr<platform::scene::Sprite> PowerupsHelper::makePowerupComboIcon(
             icon->addChild(std::make_shared<platform::scene::Image>(t));
     }
     return icon;
+}
+
+std::shared_ptr<platform::scene::Sprite> PowerupsHelper::makePotentialPowerupTileSprite(
+    ::core::assets::textureManager::ITextureManager* textures, int32_t colorID, uint32_t bits) {
+    constexpr float PLATE = 120, ICON = PLATE * 0.9f;
+    auto sprite = std::make_shared<platform::scene::Sprite>();
+    if (!textures || colorID < 0) return sprite;
+    std::string_view colour;
+    auto* levels = game::settings::DataAccessor::instance().levelSystem();
+    if (auto* level = levels ? levels->getCurrentLevel() : nullptr) colour = level->colorsData().getColorName(colorID);
+    if (!colour.empty()) {
+        if (auto t = textures->getTextureInAtlas("colorback_" + std::string(colour))) {
+            auto plate = std::make_shared<platform::scene::Image>(t);
+            plate->alignPivotToCentre();
+            plate->setWidth(PLATE);
+            plate->setHeight(PLATE);
+            sprite->addChild(plate);
+        }
+    }
+    auto icon = makePowerupComboIcon(bits, textures);
+    if (icon->numChildren() > 0) {
+        icon->alignPivotToCentre();
+        icon->setWidth(ICON);
+        icon->setHeight(ICON);
+        sprite->addChild(icon);
+    }
+    return sprite;
 }
 
 }  // namespace zintaro::gameplay::board::powerups

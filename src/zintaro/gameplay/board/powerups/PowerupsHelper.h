@@ -39,6 +39,12 @@ public:
     // stacked at the origin of one sprite (regions the atlas lacks are left out).
     static std::shared_ptr<platform::scene::Sprite> makePowerupComboIcon(
         uint32_t bits, ::core::assets::textureManager::ITextureManager* textures);
+    // The picture of the powerup a colour slot will make: for a slot of 0 or
+    // more, the plate "colorback_" + the slot's colour name in the current
+    // level (120 x 120), under the combo icon of the bits (108 x 108), both
+    // centred on the sprite's origin. A plate or icon the atlases lack is left out.
+    static std::shared_ptr<platform::scene::Sprite> makePotentialPowerupTileSprite(
+        ::core::assets::textureManager::ITextureManager* textures, int32_t colorID, uint32_t bits);
 };
 
 }  // namespace zintaro::gameplay::board::powerups
