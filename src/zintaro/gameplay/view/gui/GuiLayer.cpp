@@ -17,7 +17,7 @@
 #include "zintaro/gameplay/board/moves/MovesCounter.h"
 #include "zintaro/gameplay/board/score/ScoreAggregator.h"
 #include "zintaro/gameplay/board/utils/GameProperties.h"
-#include "zintaro/gameplay/core/events/GuiEvent.h"
+#include "zintaro/gameplay/core/GuiEvent.h"
 #include "zintaro/gameplay/view/gui/HudSpace.h"
 #include "zintaro/gameplay/view/gui/MovesCounterView.h"
 #include "zintaro/utils/GameUtility.h"
@@ -124,7 +124,7 @@ void GuiLayer::onPauseTriggered(platform::events::Event&) {
     if (!_context) return;
     if (auto* sounds = _context->getRealization<::core::sounds::ISoundManager>()) sounds->playSound("ButtonClick");
     if (auto* bus = _context->getRealization<::core::eventbus::IQovEventBus>())
-        bus->dispatchSceneEventWith(::zintaro::gameplay::core::events::GuiEvent::PauseButtonActivated);
+        bus->dispatchSceneEventWith(::zintaro::gameplay::core::GuiEvent::PauseButtonActivated);
 }
 
 void GuiLayer::stopListening() {

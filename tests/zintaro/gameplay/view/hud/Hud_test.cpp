@@ -15,7 +15,7 @@
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/board/grid/GridProperties.h"
 #include "zintaro/gameplay/board/score/ScoreAggregator.h"
-#include "zintaro/gameplay/core/events/GuiEvent.h"
+#include "zintaro/gameplay/core/GuiEvent.h"
 #include "zintaro/gameplay/view/effects/EffectsManager.h"
 #include "zintaro/gameplay/view/effects/SimpleAnimatedSprite.h"
 #include "zintaro/gameplay/view/gui/GuiLayer.h"
@@ -107,7 +107,7 @@ TEST(GuiLayer, APausePressPlaysOneClickAndAsksForThePauseOnce) {
     HudRig rig(2, levelWith(""), 0, 1080, 1920);
     int requests = 0;
     auto& bus = rig.v().board().bus();
-    auto key = bus.addSceneEventListener(::zintaro::gameplay::core::events::GuiEvent::PauseButtonActivated,
+    auto key = bus.addSceneEventListener(::zintaro::gameplay::core::GuiEvent::PauseButtonActivated,
                                          [&](platform::events::Event&) { ++requests; });
     auto* button = rig.v().gui().pauseButton();
     const Rectangle area = button->getBounds(nullptr);
@@ -117,7 +117,7 @@ TEST(GuiLayer, APausePressPlaysOneClickAndAsksForThePauseOnce) {
     stage.handleTouch(platform::scene::TouchPhase::Ended, x, y);
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(rig.sounds.count("ButtonClick"), 1);
-    bus.removeSceneEventListener(::zintaro::gameplay::core::events::GuiEvent::PauseButtonActivated, key);
+    bus.removeSceneEventListener(::zintaro::gameplay::core::GuiEvent::PauseButtonActivated, key);
 }
 
 TEST(GuiLayer, ThePauseButtonKeepsToTheScreensTopRightCorner) {
