@@ -2,10 +2,6 @@
 // a real window (offscreen driver) scripted through the boot with screenshots,
 // identical event files from two runs of one script, and the start-up faults
 // that end a run with status 1.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,53 +12,19 @@
 #include "platform/data/Value.h"
 #include "platform/texture/BitmapData.h"
 #include "support/BootRig.h"
+#include "support/GameProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::data::Value;
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
-};
-
-Outcome runGame(const std::vector<std::string>& args, const testsupport::TempDir& dir, const std::string& logName = "out.log") {
-    const std::string exe = std::string(ZINTARO_BINARY_DIR) + "/zintaro";
-    const std::string log = (dir / logName).string();
-    std::vector<std::string> all{exe};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    Outcome out;
-    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    out.output = testsupport::readFile(log);
-    return out;
-}
+using Outcome = testsupport::GameOutcome;
+using testsupport::runGame;
 
 // The events of an events file, one object a line.
-std::vector<Value> events(const fs::path& file) {
-    std::vector<Value> out;
-    std::istringstream in(testsupport::readFile(file));
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(Value::parse(line));
-    return out;
-}
+std::vector<Value> events(const fs::path& file) { return testsupport::readEvents(file); }
 
 class GameRun : public ::testing::Test {
 protected:

@@ -220,6 +220,7 @@ void Billing::buy(const std::string& productId, std::string_view operation) {
         _owned.pop_back();
         return _hub.later([fail] { fail("the store could not record the purchase"); });
     }
+    _hub.record(NAME, "committed purchase " + productId);
     _hub.answer(o, [this, r] { send(PURCHASE_SUCCEEDED, Value::map({{"purchases", Value::list({r.toValue()})}})); });
 }
 
@@ -306,6 +307,7 @@ void Billing::consume(const std::string& productId) {
         _owned.insert(_owned.begin() + long(at), gone);
         return _hub.later([fail] { fail("the store could not record the consumption"); });
     }
+    _hub.record(NAME, "committed consume " + productId);
     _hub.answer(o, [this, productId] { send(CONSUME_SUCCEEDED, Value::map({{"productId", productId}})); });
 }
 
