@@ -14,7 +14,7 @@
 namespace testsupport {
 
 HudRig::HudRig(int set, const std::string& levels, int index, int width, int height, const std::string& packageDir) {
-    SharedMedia::renderer();
+    if (useSharedRenderer) SharedMedia::renderer();
     platform::tween::Juggler::main().purge();
     platform::tween::Ease::setRoughSeed(1);
     zintaro::utils::GameRandom::setCosmetic(&cosmetic);

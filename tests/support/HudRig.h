@@ -18,6 +18,9 @@
 namespace testsupport {
 
 struct HudRig {
+    // Off: the rig leaves the renderer to the caller (a GL test makes its own first).
+    static inline bool useSharedRenderer = true;
+
     ScriptedRandom rules{{}, 0.0};
     RulesRandomScope rulesScope{rules};
     ScriptedRandom cosmetic{{}, 0.5};

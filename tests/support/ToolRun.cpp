@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <vector>
+
+#include "platform/io/PngDecoder.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -21,6 +24,15 @@ ToolRun runTool(const std::string& tool, const std::string& args) {
     r.out = readFile(out);
     r.err = readFile(err);
     return r;
+}
+
+std::pair<int, int> pngSize(const std::string& path) {
+    const std::string png = readFile(path);
+    const std::vector<uint8_t> bytes(png.begin(), png.end());
+    std::string error;
+    auto image = platform::io::PngDecoder::decode(bytes, path, error);
+    EXPECT_TRUE(image) << error;
+    return image ? std::pair{image->width, image->height} : std::pair{0, 0};
 }
 
 }  // namespace testsupport

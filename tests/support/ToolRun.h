@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 namespace testsupport {
 
@@ -12,5 +13,8 @@ struct ToolRun {
 // Runs tools/<tool> of the build with the arguments (shell words) and
 // collects its output.
 ToolRun runTool(const std::string& tool, const std::string& args);
+
+// The size of a PNG file a tool wrote (0 x 0, with a test failure, when it is no PNG).
+std::pair<int, int> pngSize(const std::string& path);
 
 }  // namespace testsupport

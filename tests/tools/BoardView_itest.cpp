@@ -8,24 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/io/PngDecoder.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
 namespace {
+using testsupport::pngSize;
 using testsupport::ToolRun;
 ToolRun boardview(const std::string& args) { return testsupport::runTool("zintaro-boardview", args); }
 std::string fixture(const std::string& name) { return std::string(ZINTARO_TESTS_DIR) + "/zintaro/fixtures/" + name; }
-
-// The size of a PNG file the tool wrote (0 x 0 when it is no PNG).
-std::pair<int, int> pngSize(const std::string& path) {
-    const std::string png = testsupport::readFile(path);
-    const std::vector<uint8_t> bytes(png.begin(), png.end());
-    std::string error;
-    auto image = platform::io::PngDecoder::decode(bytes, path, error);
-    EXPECT_TRUE(image) << error;
-    return image ? std::pair{image->width, image->height} : std::pair{0, 0};
-}
 
 TEST(BoardViewTool, AtRestTheFrameWithItsBackdropDrawsInAtMostFourCalls) {
     testsupport::TempDir dir;
