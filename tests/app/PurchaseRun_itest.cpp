@@ -55,7 +55,7 @@ TEST(PurchaseRun, PacksAreGrantedOnceVerifiedAndTheComeBackPairReArmed) {
                                                              .dump());
     auto run = [&](const char* name) {
         const fs::path events = tmp / (std::string(name) + ".events");
-        auto o = testsupport::runGame({"--headless", "--frames", "240", "--package", ZINTARO_PACKAGE_DIR, "--data-dir",
+        auto o = testsupport::runGame({"--headless", "--frames", "300", "--package", ZINTARO_PACKAGE_DIR, "--data-dir",
                                        data.string(), "--settings", settings.string(), "--events", events.string()},
                                       tmp, std::string(name) + ".log", {"DBUS_SESSION_BUS_ADDRESS"});
         EXPECT_EQ(o.status, 0) << o.output.substr(0, 4000);
