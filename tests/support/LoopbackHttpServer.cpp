@@ -197,6 +197,7 @@ void LoopbackHttpServer::answer(const httplib::Request& req, httplib::Response& 
     Recorded r;
     r.method = req.method;
     r.path = req.path;
+    r.query = {req.params.begin(), req.params.end()};
     r.body = req.body;
     r.contentType = req.get_header_value("Content-Type");
     r.answer = a;

@@ -30,6 +30,7 @@ public:
     struct Recorded {
         std::string method;
         std::string path;
+        std::multimap<std::string, std::string> query;
         std::string body;
         std::string contentType;
         std::string answer;  // the script entry it got
