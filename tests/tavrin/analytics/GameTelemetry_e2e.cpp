@@ -55,7 +55,9 @@ TEST(GameTelemetry, EventsOfARunWithoutTheServerArriveInTheNextRunOnce) {
         if (e["type"].str() == "analytics.queued") firstIds.push_back(e["id"].str());
     ASSERT_FALSE(firstIds.empty());
     for (const auto& e : down) {
-        if (e["type"].str() == "analytics.sent") EXPECT_EQ(e["result"].str(), "error") << e.dump();
+        if (e["type"].str() == "analytics.sent") {
+            EXPECT_EQ(e["result"].str(), "error") << e.dump();
+        }
     }
     EXPECT_EQ(eventFiles(tmp / "data" / "AnalyticsEvents").size(), firstIds.size());
     EXPECT_TRUE(collector.requests().empty());
