@@ -39,14 +39,6 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-bool syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 bool readFile(const fs::path& path, std::string& bytes, std::string& error) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
@@ -248,7 +240,8 @@ bool DeviceFileSystem::write(const std::string& dataName, const StoredValue& val
         ::unlink(temp.c_str());
         return false;
     }
-    syncFolder(path.parent_path());
+    // The folder is not synced after the rename: only a power loss right
+    // after it can take the new entry back (a crash of the game cannot).
     return true;
 }
 
