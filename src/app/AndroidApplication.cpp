@@ -47,18 +47,18 @@ void AndroidApplication::setAnalyticsParams(platform::data::Dict& params) {
     // Events wait on disk until the server has them, across restarts.
     trackingSettings->setUsePersistentStorage(true);
 
-    std::optional<std::string> session;
+    std::string session;
     if (core::data::ILaunchVars* vars = zintaro::game::settings::DataAccessor::instance().launchVars())
-        session = vars->getData(core::data::LaunchVarsConstants::TELEMETRICS_SESSION_KEY);
-    if (session && analytics::sdk::utils::Text::length(*session) > size_t(trackingSettings->maxPayloadValueLength())) {
+        session = vars->getData(core::data::LaunchVarsConstants::TELEMETRICS_SESSION_KEY).value_or(std::string());
+    if (analytics::sdk::utils::Text::length(session) > size_t(trackingSettings->maxPayloadValueLength())) {
         // Every event carries the session id; one that fails the value rule would lose them all.
         platform::log::warning("analytics", std::string("the launch parameter ") +
                                                 core::data::LaunchVarsConstants::TELEMETRICS_SESSION_KEY +
                                                 " is longer than " + std::to_string(trackingSettings->maxPayloadValueLength()) +
                                                 " characters; a fresh session id is used");
-        session.reset();
+        session.clear();
     }
-    if (!session || session->empty()) session = platform::crypto::Guid::generate();
+    if (session.empty()) session = platform::crypto::Guid::generate();
 
     auto sessionInfo = std::make_shared<const analytics::sdk::SessionInfo>(
         std::string(ApplicationConstants::AppVersion),

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "support/TempDir.h"
-#include "support/ToolRun.h"
+#include "support/GameProcess.h"
 
 namespace {
 
@@ -11,10 +11,7 @@ namespace fs = std::filesystem;
 
 using Outcome = testsupport::GameOutcome;
 
-// Runs the game executable with `args`, stdout and stderr into one file.
-Outcome runGame(const std::vector<std::string>& args, const testsupport::TempDir& dir) {
-    return testsupport::runGame(args, (dir / "out.log").string());
-}
+using testsupport::runGame;
 
 class Executable : public ::testing::Test {
 protected:

@@ -172,8 +172,11 @@ TEST_F(TelemetryCollector, EveryFaultStillDeliversEachEventOnce) {
         expectEachDeliveredOnce();
         EXPECT_TRUE(rig.events("analytics.dropped").empty());
         // Every request was JSON.
-        for (const auto& r : collector.requests())
-            if (r.method == "POST" && !r.contentType.empty()) EXPECT_EQ(r.contentType, "application/json");
+        for (const auto& r : collector.requests()) {
+            if (r.method == "POST" && !r.contentType.empty()) {
+                EXPECT_EQ(r.contentType, "application/json");
+            }
+        }
     }
 }
 
