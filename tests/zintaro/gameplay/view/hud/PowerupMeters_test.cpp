@@ -18,7 +18,10 @@
 #include "zintaro/game/settings/levels/LevelParams.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
+#include "core/assets/textureManager/ITextureManager.h"
+#include "platform/scene/Image.h"
 #include "zintaro/gameplay/board/powerups/PowerupManager.h"
+#include "zintaro/gameplay/board/powerups/PowerupsHelper.h"
 #include "zintaro/gameplay/view/effects/EffectsManager.h"
 #include "zintaro/gameplay/view/effects/SimpleAnimatedSprite.h"
 #include "zintaro/gameplay/view/powerups/PowerupMeter.h"
@@ -68,6 +71,11 @@ TEST(PowerupMetersView, MetersStandWhereTheRowPutsThemOnBothTextureSets) {
         {"no powerup", HudRig::colour(0) + HudRig::colour(1), {false, false}, {}},
         {"a threshold of 0 builds no meter", HudRig::colour(0, "Col", 0) + HudRig::colour(1, "Row", 12),
          {false, true}, {}, 60, "meter threshold of 0"},
+        {"five meters, the most a level has",
+         HudRig::colour(0, "Col", 9) + HudRig::colour(1, "Row", 9) + HudRig::colour(2, "Bomb", 9) +
+             HudRig::colour(3, "ColorClear", 9) + HudRig::colour(4, "Slash", 9),
+         {true, true, true, true, true},
+         {-140, -70, 0, 70, 140}},
     };
     for (int r : {1, 2}) {
         for (const auto& c : cases) {
@@ -135,6 +143,9 @@ TEST(PowerupMeter, FillsPredictsAndGlowsByTheCounts) {
         EXPECT_FLOAT_EQ(*meter->predictionThreshold(), 1);
         ASSERT_TRUE(meter->sparkles() && meter->glow());
         EXPECT_FALSE(meter->sparkles()->visible());
+        // The glow takes the level's fill colour of the slot.
+        EXPECT_EQ(meter->glow()->color(),
+                  rig.v().board().board().levelData()->colorsData().getTileFill(0));
         for (const auto& s : steps) {
             SCOPED_TRACE(s.what);
             s.act(rig);
@@ -294,6 +305,24 @@ TEST(PowerupMeter, AMeterWhosePicturesDoNotLoadHasNoFillAndSaysWhich) {
         EXPECT_TRUE(meter->isFull());
         if (guideOnly) EXPECT_FALSE(meter->sparkleSpot(0.5));
     }
+}
+
+TEST(PowerupsHelper, ThePotentialPowerupPictureIsTheSlotsPlateUnderItsComboIcon) {
+    HudRig rig(1, HudRig::level(GRID, "<Color_0><_nWeight>1</_nWeight><_nColorDisplayOverride>3</_nColorDisplayOverride>"
+                                      "</Color_0><Color_1><_nWeight>1</_nWeight>"
+                                      "<_nColorDisplayOverride>0</_nColorDisplayOverride></Color_1>"));
+    auto* tm = rig.context().getRealization<::core::assets::textureManager::ITextureManager>();
+    using ::zintaro::gameplay::board::powerups::PowerupsHelper;
+    auto picture = PowerupsHelper::makePotentialPowerupTileSprite(tm, 0, 4 | 8);
+    ASSERT_EQ(picture->numChildren(), 2);
+    auto* plate = dynamic_cast<platform::scene::Image*>(picture->getChildAt(0));
+    ASSERT_TRUE(plate);
+    EXPECT_EQ(plate->texture(), tm->getTextureInAtlas("colorback_purple")) << "display colour 3 of slot 0";
+    EXPECT_NEAR(plate->width(), 120, 1e-4);
+    const auto icon = picture->getChildAt(1)->getBounds(picture.get());
+    EXPECT_NEAR(icon.width, 108, 1e-4);
+    EXPECT_NEAR(icon.x + icon.width / 2, 0, 1e-3) << "centred";
+    EXPECT_EQ(PowerupsHelper::makePotentialPowerupTileSprite(tm, -1, 4)->numChildren(), 0);
 }
 
 TEST(PowerupMeter, DestroyingAMeterDisposesTheTexturesItMade) {
