@@ -9,9 +9,9 @@
 // each turning by its own step every frame; alpha blending and bilinear
 // sampling on both sides, one clear and one buffer swap per frame, vsync off.
 // Within a block the GPU works on one frame while the next is written, as in
-// a game; a block's time runs until the GPU has finished its last frame, so
-// no side's work spills into the other's time. --finish-each-frame waits for
-// the GPU after every frame instead.
+// a game, with at most two frames in flight; a block's time runs until the
+// GPU has finished its last frame, so no side's work spills into the other's
+// time. --finish-each-frame waits for the GPU after every frame instead.
 //
 // At the end it prints, per N:
 //   renderer-vs-sdl sprites=N ours_fps=X sdl_fps=Y ratio=Z ours_cpu_ns_per_sprite=W
@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -305,6 +306,27 @@ struct Bench {
     }
 };
 
+// At most two frames in flight, as a driver with double buffering keeps them:
+// after a swap, the frame before the last must be done (GL ES 3 fences; with
+// no fences the GPU's own queue is the limit).
+struct FramesInFlight {
+    std::deque<GLsync> fences;
+    static bool available() { return epoxy_gl_version() >= 30; }
+    void swapped() {
+        if (!available()) return;
+        fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        while (fences.size() > 2) {
+            glClientWaitSync(fences.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
+            glDeleteSync(fences.front());
+            fences.pop_front();
+        }
+    }
+    void finished() {
+        for (GLsync f : fences) glDeleteSync(f);
+        fences.clear();
+    }
+};
+
 struct Result {
     double oursFps = 0, sdlFps = 0;
     double oursCpuNs = 0, oursDriverNs = 0, oursUpdateNs = 0, sdlCpuNs = 0;
@@ -324,6 +346,7 @@ struct OurScene {
     std::vector<float> steps;
     double wall = 0, cpu = 0, driver = 0, update = 0, all = 0;
     int64_t frames = 0, drawCalls = 0;
+    FramesInFlight inFlight;
 
     OurScene(Bench& b, const std::vector<Sprite>& sprites) {
         stage.setViewPort(WIDTH, HEIGHT);
@@ -351,6 +374,7 @@ struct OurScene {
         if (shot) *shot = b.ours->screenshot();
         b.window->swap();
         if (g_finishEachFrame) glFinish();
+        else inFlight.swapped();
         update += c1 - c0;
         driver += d1 - d0;
         cpu += (c2 - c1) - (d1 - d0);
@@ -364,6 +388,7 @@ struct OurScene {
         double t0 = wallSeconds(), p0 = processCpuSeconds();
         for (int f = 0; f < count; ++f) draw(b, f == count - 1 ? shot : nullptr);
         glFinish();
+        inFlight.finished();
         double t1 = wallSeconds(), p1 = processCpuSeconds();
         if (!measure) {
             restore(keep);
@@ -387,6 +412,7 @@ struct SdlScene {
     std::vector<Sprite> sprites;
     double wall = 0, cpu = 0, all = 0;
     int64_t frames = 0;
+    FramesInFlight inFlight;
 
     explicit SdlScene(std::vector<Sprite> s) : sprites(std::move(s)) {}
 
@@ -407,6 +433,7 @@ struct SdlScene {
         }
         SDL_RenderPresent(b.sdl);
         if (g_finishEachFrame) glFinish();
+        else inFlight.swapped();
     }
 
     void block(Bench& b, int count, bool measure, texture::BitmapData* shot = nullptr) {
@@ -414,6 +441,7 @@ struct SdlScene {
         double t0 = wallSeconds(), p0 = processCpuSeconds(), c0 = threadCpuSeconds();
         for (int f = 0; f < count; ++f) draw(b, f == count - 1 ? shot : nullptr);
         glFinish();
+        inFlight.finished();
         double t1 = wallSeconds(), c1 = threadCpuSeconds(), p1 = processCpuSeconds();
         if (!measure) return;
         wall += t1 - t0;

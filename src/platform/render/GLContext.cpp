@@ -352,9 +352,16 @@ void GLContext::drawTriangles(GpuId indexBuffer, int firstIndex, int triangles) 
     count -= count % 3;
     if (count <= 0) return;
     useProgram(_program);
-    const auto& info = _programs[_program];
-    if (info.vcLocation >= 0 && info.vcSize > 0) glUniform4fv(info.vcLocation, info.vcSize, _vc.data());
-    if (info.fcLocation >= 0 && info.fcSize > 0) glUniform4fv(info.fcLocation, info.fcSize, _fc.data());
+    auto& info = _programs[_program];
+    auto send = [](int location, int registers, const float* values, std::vector<float>& sent) {
+        if (location < 0 || registers <= 0) return;
+        size_t n = size_t(registers) * 4;
+        if (sent.size() == n && std::memcmp(sent.data(), values, n * sizeof(float)) == 0) return;
+        glUniform4fv(location, registers, values);
+        sent.assign(values, values + n);
+    };
+    send(info.vcLocation, info.vcSize, _vc.data(), info.vc);
+    send(info.fcLocation, info.fcSize, _fc.data(), info.fc);
     for (int i = 0; i < 8; ++i) {
         const Attribute& a = _attributes[size_t(i)];
         Attribute& gl = _glAttributes[size_t(i)];

@@ -2,6 +2,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/render/IGpuContext.h"
 
@@ -56,6 +57,8 @@ private:
     struct ProgramInfo {
         int vcLocation = -1, vcSize = 0;
         int fcLocation = -1, fcSize = 0;
+        // The constants the program last got, so that unchanged ones are not sent again.
+        std::vector<float> vc, fc;
     };
     struct Attribute {
         GpuId buffer = 0;

@@ -94,7 +94,7 @@ std::unique_ptr<GLWindow> GLWindow::open(const Config& config, std::string* erro
         return fail("no GL context on video driver " + w->_driver + ": " + why);
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
-    if (config.vsync) SDL_GL_SetSwapInterval(1);
+    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     int got = 0;
     if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got) == 0) w->_samples = got;
     if (config.samples > 0 && w->_samples < config.samples)
