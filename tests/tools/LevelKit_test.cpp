@@ -130,6 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                      t.goal = "<GoalCriteria><_nDoClearImmovableTiles>1</_nDoClearImmovableTiles></GoalCriteria>";
                  }),
                  "form.black-hole-immovable", "black hole"},
+        LintCase{"glass_under_a_hole", 5,
+                 with([](LevelText& t) {
+                     t.layout = grid(6, 5) + "\t\t#.....\n";
+                     t.extra = "<_gGlassSpaces>\n\t\t......\n\t\t......\n\t\t......\n\t\t......\n\t\t......\n\t\tss....\n\t</_gGlassSpaces>";
+                 }),
+                 "form.glass-out-of-reach", "(0, 5)"},
+        LintCase{"gems_without_a_meter", 5, with([](LevelText& t) { t.layout = grid(6, 5) + "\t\t..g...\n"; }),
+                 "form.gems-without-powerups", "only powerups"},
         LintCase{"grid_line_indented_with_spaces", 5, with([](LevelText& t) { t.layout = grid(6, 5) + "  ......\n"; }), "form.grid-space",
                  "a space is a cell"},
         LintCase{"more_columns_than_rows", 5, with([](LevelText& t) { t.layout = grid(7, 6); }), "form.board-fit", "7 columns"},

@@ -257,6 +257,9 @@ double Player::goalValue(const std::vector<Tile*>& hit, uint32_t firedBits) {
         }
         if (counts) value += 100;
         else if (outstanding) value -= 50;
+        // A powerup that does nothing for a goal without a score is kept: its
+        // meter stays full and its colour keeps coming as powerups.
+        else if (value <= 0 && goal.scoreRequired() == 0) value = -1;
     }
     return value;
 }

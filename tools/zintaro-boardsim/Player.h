@@ -29,7 +29,8 @@ public:
     // order. Random: any candidate. Goal: what a player after the level's goal
     // taps: the group or blast that does most for the unmet subgoals (masks,
     // glass, cages, immovable tiles, gems hit; powerups of a required
-    // combination fired, other powerups held back meanwhile), the biggest on a tie.
+    // combination fired, other powerups held back meanwhile; without a score
+    // to reach, a powerup that does nothing for the goal is kept), the biggest on a tie.
     enum class Strategy { Largest, First, Random, Goal };
     // The strategy of a command-line name ("largest", "first", "random", "goal").
     static std::optional<Strategy> strategyNamed(const std::string& name);

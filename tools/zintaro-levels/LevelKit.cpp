@@ -154,6 +154,7 @@ enum FeatureId {
     GEMS,
     DIAGONALS,
     BLACK_HOLES,
+    STRONG_WALLS,
     DIVISIBLE,
     WALLS,
     BOMB,
@@ -191,8 +192,9 @@ const std::vector<Feature>& features() {
         {"magic gems \"g\" \"G\"", 71},
         {"Slash and BackSlash powerups", 77},
         {"black holes \"h\" \"H\"", 82},
-        {"divisible tiles", 121},
-        {"walls \"x\" to \"Z\"", 0},
+        {"the strongest walls \"Y\" \"z\" \"Z\"", 121},
+        {"divisible tiles", 0},
+        {"walls \"x\" \"X\" \"y\"", 0},
         {"Bomb powerup", 0},
         {"Col powerup", 0},
         {"Row powerup", 0},
@@ -224,7 +226,8 @@ bool hasFeature(const LevelParams& level, size_t feature) {
         case DIAGONALS: return powerups & (PowerupType::Slash | PowerupType::BackSlash);
         case BLACK_HOLES: return anyChar(layout, "hH");
         case DIVISIBLE: return specific([](const auto& t) { return t.isDivisible && !t.isBaddie; });
-        case WALLS: return anyChar(layout, "xXyYzZ");
+        case STRONG_WALLS: return anyChar(layout, "YzZ");
+        case WALLS: return anyChar(layout, "xXy");
         case BOMB: return powerups & PowerupType::Bomb;
         case COL: return powerups & PowerupType::Col;
         case ROW: return powerups & PowerupType::Row;

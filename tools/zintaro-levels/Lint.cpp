@@ -298,6 +298,22 @@ private:
         if (g.doClearCages() && !any("@") && !any("@", true)) nothing("cages");
         if (g.doClearMagicGems() && !any("gG")) nothing("magic gems");
         if (g.doClearImmovableTiles() && !any("xXyYzZbBcgGai") && !any("i", true) && !masks) nothing("immovable tiles");
+        // Glass breaks only under a tile that a hit clears: none ever stands on a
+        // hole, a liana seed or a black hole.
+        for (int r = 0; r < int(level.gridRows()); ++r) {
+            for (int c = 0; c < int(level.gridCols()); ++c) {
+                const char glass = glassAt(level, c, r);
+                const char cell = layoutAt(level, c, r);
+                if ((glass == 's' || glass == 'S') && std::string("#IhH").find(cell) != std::string::npos) {
+                    add(n, "form.glass-out-of-reach",
+                        "glass at (" + std::to_string(c) + ", " + std::to_string(r) + ") lies under \"" + std::string(1, cell) +
+                            "\", where no tile ever stands: it never breaks");
+                }
+            }
+        }
+        if (any("gG") && meterSlots(level).empty()) {
+            add(n, "form.gems-without-powerups", "magic gems, but no meter: only powerups crush them");
+        }
         if (g.doClearImmovableTiles() && any("hH")) {
             add(n, "form.black-hole-immovable",
                 "a black hole with the goal to clear all immovable tiles: the hole is never removed, and the game leaves it "

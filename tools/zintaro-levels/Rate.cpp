@@ -1,7 +1,10 @@
 #include "Rate.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +58,7 @@ TutorialChecks checksFromJson(const json& j) {
 
 json gameToJson(const GameResult& g) {
     return json{{"level", g.level}, {"seed", g.seed},   {"won", g.won},       {"movesUsed", g.movesUsed},
+                {"movesBeforeLastTap", g.movesBeforeLastTap},
                 {"score", g.score}, {"stars", g.stars}, {"reason", g.reason}, {"fault", g.fault},
                 {"checks", checksToJson(g.checks)}};
 }
@@ -65,6 +69,7 @@ GameResult gameFromJson(const json& j) {
     g.seed = j.at("seed");
     g.won = j.at("won");
     g.movesUsed = j.at("movesUsed");
+    g.movesBeforeLastTap = j.at("movesBeforeLastTap");
     g.score = j.at("score");
     g.stars = j.at("stars");
     g.reason = j.at("reason");
@@ -121,17 +126,35 @@ std::vector<GameResult> runJobs(const std::vector<Job>& jobs, Player::Strategy s
         close(fds[1]);
         children.push_back({pid, fds[0]});
     }
+    // Every worker's pipe is read as it fills, so none waits on a full pipe.
+    std::vector<std::string> texts(children.size());
+    std::vector<pollfd> fds;
+    for (const auto& c : children) fds.push_back({c.fd, POLLIN, 0});
+    for (size_t open = children.size(); open > 0;) {
+        if (poll(fds.data(), nfds_t(fds.size()), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[1 << 14];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                texts[i].append(buf, size_t(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
     std::vector<GameResult> out;
     std::string failed;
-    for (auto& c : children) {
-        std::string text;
-        char buf[1 << 14];
-        for (ssize_t n; (n = read(c.fd, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-        close(c.fd);
+    for (size_t i = 0; i < children.size(); ++i) {
         int status = 0;
-        waitpid(c.pid, &status, 0);
+        waitpid(children[i].pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = "rate: a worker process died (status " + std::to_string(status) + ")";
-        std::istringstream lines(text);
+        std::istringstream lines(texts[i]);
         for (std::string line; std::getline(lines, line);) {
             if (!line.empty()) out.push_back(gameFromJson(json::parse(line)));
         }
@@ -181,6 +204,12 @@ GameResult playGame(const LevelParams& level, int number, unsigned long long see
     const auto final = player.finalReport();
     r.score = final["score"].asNumber();
     r.movesUsed = int(final["movesUsed"].asNumber());
+    const auto& taps = player.moves();
+    if (taps.size() >= 2) {
+        const int limit = level.movesData().movesAllowed();
+        const int leftBefore = int(taps[taps.size() - 2]["movesLeft"].asNumber());
+        r.movesBeforeLastTap = limit > 0 ? limit - leftBefore : int(taps.size()) - 1;
+    }
     r.reason = host.endedLevel() ? TUTORIAL_NEXT_LEVEL : final["reason"].isNull() ? "" : final["reason"].asString();
     if (!r.fault.empty()) r.reason = "FAULT";
     r.won = r.fault.empty() && (r.reason == zintaro::gameplay::board::moves::LevelCompleteReasons::GAMEOVER_REASON_WIN ||
@@ -402,7 +431,9 @@ void writeReport(const LevelFileView& file, const Rating& r, std::ostream& out) 
         }
         const std::string due = list[f].firstLevel ? std::to_string(list[f].firstLevel) : "free";
         const bool ok = !list[f].firstLevel || first == list[f].firstLevel;
-        out << "| " << list[f].name << " | " << due << " | " << (first ? std::to_string(first) : "none") << " | "
+        std::string name;
+        for (char ch : list[f].name) name += ch == '|' ? std::string("\\|") : std::string(1, ch);
+        out << "| " << name << " | " << due << " | " << (first ? std::to_string(first) : "none") << " | "
             << (ok ? "ok" : "**differs**") << " |\n";
     }
 

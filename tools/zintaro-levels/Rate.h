@@ -20,6 +20,9 @@ struct GameResult {
     unsigned long long seed = 0;
     bool won = false;  // the goal met, or the first level ended by its tutorial
     int movesUsed = 0;
+    // Moves made before the last tap: a won game is won under any move limit above it
+    // (the winning tap may cost no move, but it needs a move left to be made at all).
+    int movesBeforeLastTap = 0;
     double score = 0;
     int stars = 0;
     std::string reason;  // the board's end reason, "TUTORIAL_NEXT_LEVEL", or the autoplay cap

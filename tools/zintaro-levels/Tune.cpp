@@ -89,7 +89,7 @@ TuneResult tune(const LevelFileView& file, int number, double target, int seeds,
         const auto games = playGames(open, number, list, strategy, jobs);
         for (int m = 1; m <= longest; ++m) {
             int wins = 0;
-            for (const auto& g : games) wins += g.won && g.movesUsed <= m;
+            for (const auto& g : games) wins += g.won && g.movesBeforeLastTap < m;
             r.curve.push_back({m, double(wins) / double(std::max(1, seeds))});
         }
         r.moves = longest;

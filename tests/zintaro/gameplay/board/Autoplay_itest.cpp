@@ -27,11 +27,15 @@
 namespace {
 
 constexpr int SEEDS = 200;
+// The shipped file's levels, many more, each on fewer seeds (the level rating
+// plays them on many more, without these checks).
+constexpr int SHIPPED_SEEDS = 40;
 constexpr int MOVE_CAP = 30;  // levels without limit and goal stop here
 
 struct LevelRef {
     std::string file;
     int index;
+    int seeds;
     std::shared_ptr<zintaro::game::settings::levels::LevelParams> params;
 };
 
@@ -44,7 +48,8 @@ std::vector<LevelRef> allLevels() {
     for (const auto& f : files) {
         auto r = zintaro::game::settings::levels::LevelFile::load(f);
         EXPECT_TRUE(r.ok()) << r.error;
-        for (size_t i = 0; i < r.levels.size(); ++i) out.push_back({f, int(i), std::move(r.levels[i])});
+        const int seeds = f.find(ZINTARO_PACKAGE_DIR) == 0 ? SHIPPED_SEEDS : SEEDS;
+        for (size_t i = 0; i < r.levels.size(); ++i) out.push_back({f, int(i), seeds, std::move(r.levels[i])});
     }
     return out;
 }
@@ -155,6 +160,7 @@ TEST(AutoplayRun, EveryFixtureLevelManySeedsEndsWithAReasonAndKeepsTheInvariants
             int failures = 0;
             for (int seed = w; seed < SEEDS; seed += workers) {
                 for (const auto& level : levels) {
+                    if (seed >= level.seeds) continue;
                     std::string fault;
                     try {
                         fault = playOne(level, seed);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/ModelKit.h"
@@ -7,39 +8,49 @@
 #include "support/ScriptedRandom.h"
 #include "zintaro/game/settings/levels/LevelFile.h"
 #include "zintaro/gameplay/board/Board.h"
+#include "zintaro/gameplay/board/tiles/DivisibleTile.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/utils/SeededRandom.h"
 
 using zintaro::game::settings::levels::LevelFile;
+namespace tiles = zintaro::gameplay::board::tiles;
 
-TEST(ShippedLevels, EveryLevelLoadsAndBuilds) {
+// Every shipped level builds on several seeds into a board with a move; its
+// tiles show a display colour, its masks have a strength (a mask of strength 0
+// has no drawing), and its divisible tiles are whole tiles: initialised,
+// registered, matchable and movable, as the mended construction makes them.
+TEST(ShippedLevels, EveryLevelBuildsWithWholeTiles) {
     auto file = LevelFile::load(std::string(ZINTARO_PACKAGE_DIR) + "/" + std::string(LevelFile::PATH));
     ASSERT_TRUE(file.ok()) << file.error;
-    ASSERT_EQ(file.levels.size(), 25u);
-    EXPECT_EQ(file.levels[0]->currentLevelKey(), "1");
-    EXPECT_EQ(file.levels[0]->movesData().movesAllowed(), -1);
-    EXPECT_TRUE(file.levels.back()->isRegularLevelsEnd());
-    zintaro::utils::SeededRandom rnd(3);
-    testsupport::RulesRandomScope scope(rnd);
-    for (size_t i = 0; i < file.levels.size(); ++i) {
-        testsupport::ModelKit kit;
-        testsupport::RecordingSoundManager sounds;
-        zintaro::gameplay::board::Board board(&kit.fsm, &kit.bus, &sounds);
-        board.createLevel(file.levels[i].get());
-        auto& grid = board.grid();
-        for (const auto& t : grid.tiles()) {
-            const int slot = t->properties().colorID;
-            if (slot >= 0) {
-                EXPECT_FALSE(file.levels[i]->colorsData().getColorName(slot).empty()) << "level " << i;
+    int divisible = 0;
+    for (unsigned long long seed : {3ull, 17ull}) {
+        zintaro::utils::SeededRandom rnd(seed);
+        testsupport::RulesRandomScope scope(rnd);
+        for (size_t i = 0; i < file.levels.size(); ++i) {
+            SCOPED_TRACE("level " + std::to_string(i + 1) + " seed " + std::to_string(seed));
+            testsupport::ModelKit kit;
+            testsupport::RecordingSoundManager sounds;
+            zintaro::gameplay::board::Board board(&kit.fsm, &kit.bus, &sounds);
+            kit.registry.addObject(&board);
+            board.createLevel(file.levels[i].get());
+            const auto& objects = kit.registry.objects();
+            for (const auto& t : board.grid().tiles()) {
+                const auto& p = t->properties();
+                if (p.colorID >= 0) EXPECT_FALSE(file.levels[i]->colorsData().getColorName(p.colorID).empty());
+                if (p.isBaddie) EXPECT_GE(p.strength, 1);
+                if (dynamic_cast<tiles::DivisibleTile*>(t.get())) {
+                    ++divisible;
+                    EXPECT_NE(t->fsm(), nullptr);
+                    EXPECT_TRUE(p.isMatchable());
+                    EXPECT_TRUE(p.isMovable());
+                    EXPECT_GE(p.colorID, 0);
+                    EXPECT_NE(std::find(objects.begin(), objects.end(), t.get()), objects.end());
+                }
             }
+            EXPECT_GE(board.matchRecognizer().groupFinder().getAllMatchableTileGroups(&board.grid()).largestGroupSize, 2);
+            kit.registry.removeObject(&board);
+            board.dispose();
         }
-        // Level 1 opens with a group of twelve at (3, 3) and a group of four at (0, 0).
-        if (i == 0) {
-            auto& finder = board.matchRecognizer().groupFinder();
-            EXPECT_EQ(finder.getMatchableGroupForCell(&grid, grid.getGridSpaceAt(3, 3)).size(), 12u);
-            EXPECT_EQ(finder.getMatchableGroupForCell(&grid, grid.getGridSpaceAt(0, 0)).size(), 4u);
-        }
-        EXPECT_FALSE(board.matchRecognizer().groupFinder().getAllMatchableTileGroups(&grid).largestGroupSize < 2) << "level " << i;
-        board.dispose();
     }
+    EXPECT_GT(divisible, 0);  // the hardcore zone opens with them
 }
