@@ -2,6 +2,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/AndroidApplicationConfigurator.h"
 #include "app/AndroidApplicationStarter.h"
 #include "core/app/Application.h"
 #include "core/app/ApplicationView.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
             // The root object; on the stage it starts the application.
             auto root = std::make_shared<app::AndroidApplicationStarter>(stage, runtime.settings(), runtime.folders().dataDir,
                                                                          runtime.parameters());
+            if (options.level >= 0) root->configurator().setDirectLevel(options.level, options.seed);
             stage.addChild(root);
             status = runtime.run();
             tavrin::analytics::sdk::Events::flushAtQuit();

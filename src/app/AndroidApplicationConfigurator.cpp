@@ -121,7 +121,7 @@ void AndroidApplicationConfigurator::setStage(platform::data::Value stage) {
 }
 
 std::unique_ptr<core::game::IGame> AndroidApplicationConfigurator::createGame(platform::data::Dict& gameParams) {
-    return std::make_unique<InterimGame>(gameParams);
+    return withDirectLevel(std::make_unique<InterimGame>(gameParams), gameParams);
 }
 
 }  // namespace app

@@ -181,14 +181,16 @@ void Application::startGame() {
 }
 
 void Application::destroy() {
+    // The game lets go of the services first (its bus listeners, its panels),
+    // while the modules that offer them still exist.
+    stopGameLoop();
+    if (_game) _game->destroy();
     if (_ownContext) _ownContext->destroy();
     if (_context == _ownContext.get()) _context = nullptr;
-    stopGameLoop();
     if (_view && _view->nativeStage())
         _view->nativeStage()->removeEventListener(Event::ENTER_FRAME, platform::events::ListenerKey::of(this));
     if (_view) _view->dispose();
     _view = nullptr;
-    if (_game) _game->destroy();
     _game.reset();
 }
 

@@ -72,7 +72,8 @@ public:
 
     // Starts everything; refuses empty arguments and a second application.
     void initialize(IApplicationView* view, IApplicationConfigurator* configurator);
-    // The teardown: the context (every module), the loop, the view, the game.
+    // The teardown: the loop and the game's destroy (while the services it
+    // used still exist), the context (every module), the view; then the game is freed.
     void destroy();
 
     // Copies the parameters into the statics above.

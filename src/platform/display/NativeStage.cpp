@@ -4,6 +4,7 @@
 #include "platform/runtime/KeyCodes.h"
 #include "platform/scene/DisplayObjectContainer.h"
 #include "platform/scene/KeyboardEvent.h"
+#include "platform/scene/Stage.h"
 #include "platform/tween/Juggler.h"
 
 namespace platform::display {
@@ -99,6 +100,17 @@ std::string NativeStage::folderOf(std::string_view url) {
 bool NativeStage::locateNamed(const std::string& name, float& x, float& y) {
     // The native display list takes no touches, so only the scene is searched.
     return _scene && _scene->isStarted() && _scene->stage() && centreOf(*_scene->stage(), name, x, y);
+}
+
+runtime::BoardCells::Answer NativeStage::locateCell(int col, int row, float& x, float& y) {
+    if (!_scene || !_scene->isStarted() || !_scene->stage()) return runtime::BoardCells::Answer::NoBoard;
+    float sx = 0, sy = 0;
+    const auto answer = runtime::BoardCells::locate(col, row, sx, sy);
+    if (answer != runtime::BoardCells::Answer::Ready) return answer;
+    const scene::Stage& stage = *_scene->stage();
+    x = sx * (stage.stageWidth() > 0 ? float(stage.viewPortWidth()) / stage.stageWidth() : 1);
+    y = sy * (stage.stageHeight() > 0 ? float(stage.viewPortHeight()) / stage.stageHeight() : 1);
+    return answer;
 }
 
 void NativeStage::onFrame(int64_t elapsedMs) {

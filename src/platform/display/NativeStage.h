@@ -66,6 +66,8 @@ public:
     // The window-pixel centre of the first visible, touchable object of that
     // name in the scene (depth first).
     bool locateNamed(const std::string& name, float& x, float& y) override;
+    // The window-pixel centre of a board cell of the level in the scene (BoardCells).
+    runtime::BoardCells::Answer locateCell(int col, int row, float& x, float& y) override;
 
     void onFrame(int64_t elapsedMs) override;
     void onTouch(runtime::TouchPhase phase, float x, float y) override;

@@ -1,6 +1,7 @@
 #include "platform/runtime/CommandLine.h"
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -66,6 +67,14 @@ LaunchOptions CommandLine::parse(const std::vector<std::string>& args) {
         {"--data-dir", path(&LaunchOptions::dataDir)},
         {"--settings", path(&LaunchOptions::settingsFile)},
         {"--events", path(&LaunchOptions::events)},
+        {"--level",
+         [](const std::string& o, const std::string& v, LaunchOptions& out) {
+             out.level = int(parseCount(o, v, 0, 1'000'000));
+         }},
+        {"--seed",
+         [](const std::string& o, const std::string& v, LaunchOptions& out) {
+             out.seed = uint64_t(parseCount(o, v, 0, INT64_MAX));
+         }},
     };
 
     LaunchOptions out;
@@ -101,6 +110,7 @@ LaunchOptions CommandLine::parse(const std::vector<std::string>& args) {
     if (out.headless && (!out.screenshot.empty() || !out.screenshotDir.empty())) {
         throw CommandLineError("screenshots need a window; --headless draws nothing");
     }
+    if (out.seed && out.level < 0) throw CommandLineError("--seed goes with --level: it seeds the level's rules");
     return out;
 }
 
@@ -118,6 +128,8 @@ std::string CommandLine::usage(const std::string& program) {
            "  --data-dir DIR         the data folder (default: $XDG_DATA_HOME/zintaro)\n"
            "  --settings FILE        settings overriding the package's settings.json\n"
            "  --events FILE          write play-automation events, one JSON object a line\n"
+           "  --level N              open level N of the level file (from 0) at once, without title or level select\n"
+           "  --seed S               seed the rules' random stream with S for that level (default: random)\n"
            "  --help                 this text\n";
 }
 

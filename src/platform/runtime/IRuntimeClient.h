@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/runtime/BoardCells.h"
+
 namespace platform::runtime {
 
 // The phases of the single touch. The left mouse button is the finger; mouse
@@ -35,6 +37,12 @@ public:
     virtual bool locateNamed(const std::string& name, float& x, float& y) {
         (void)name, (void)x, (void)y;
         return false;
+    }
+    // For a script's `cell C R`: the window-pixel centre of board cell (C, R)
+    // of the level the client shows, and whether the board takes a tap now.
+    virtual BoardCells::Answer locateCell(int col, int row, float& x, float& y) {
+        (void)col, (void)row, (void)x, (void)y;
+        return BoardCells::Answer::NoBoard;
     }
 };
 

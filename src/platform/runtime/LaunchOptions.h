@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/LaunchParameters.h"
@@ -22,6 +23,8 @@ struct LaunchOptions {
     std::string dataDir;        // default: $XDG_DATA_HOME/zintaro
     std::string settingsFile;   // overrides keys of the package's settings.json
     std::string events;         // play-automation events, one JSON object per line
+    int level = -1;             // a level (index from 0) to open at once; -1: none
+    std::optional<uint64_t> seed;  // the rules' random seed for that level
     int antiAliasing = 0;       // multisample samples the window asks for (set by the game)
     LaunchParameters parameters;
     bool help = false;

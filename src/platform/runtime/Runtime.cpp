@@ -286,6 +286,35 @@ void Runtime::tapNamed(const std::string& name) {
     touch(TouchPhase::Ended, x, y);
 }
 
+bool Runtime::tapCell(const ScriptStep& step) {
+    using Answer = BoardCells::Answer;
+    float x = 0, y = 0;
+    Answer answer = Answer::NoBoard;
+    forEachClient([&](IRuntimeClient& c) {
+        if (answer == Answer::NoBoard) answer = c.locateCell(step.col, step.row, x, y);
+    });
+    const std::string cell = std::to_string(step.col) + " " + std::to_string(step.row);
+    switch (answer) {
+        case Answer::NoBoard:
+        case Answer::Busy:
+            if (_waitingLine != step.line) {
+                _waitingLine = step.line;
+                log::info(CHANNEL, "cell " + cell + " waits until the board takes a tap");
+            }
+            return false;
+        case Answer::OutOfBoard:
+            log::error(CHANNEL, "cell: " + cell + " is not a cell of the board on screen");
+            break;
+        case Answer::Ready:
+            log::info(CHANNEL, "cell " + cell + " at (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
+            touch(TouchPhase::Began, x, y);
+            touch(TouchPhase::Ended, x, y);
+            break;
+    }
+    _waitingLine = 0;
+    return true;
+}
+
 void Runtime::playScript(int64_t runMs) {
     using Kind = ScriptStep::Kind;
     const auto& steps = _script.steps();
@@ -304,6 +333,12 @@ void Runtime::playScript(int64_t runMs) {
             case Kind::KeyUp: key(false, s.code); break;
             case Kind::Screenshot: _pendingShots.push_back(s.name); break;
             case Kind::Tap: tapNamed(s.name); break;
+            case Kind::Cell:
+                if (!tapCell(s)) {
+                    --_nextStep;  // this step and the ones after it wait for the board
+                    return;
+                }
+                break;
             case Kind::Quit: _quit = true; break;
         }
     }

@@ -101,6 +101,8 @@ private:
     void pumpEvents();
     void playScript(int64_t runMs);
     void tapNamed(const std::string& name);
+    // False while the board cannot take the tap yet (the step then waits).
+    bool tapCell(const ScriptStep& step);
     void render();
     int64_t now() const { return _clock ? _clock->nowMs() : clock().nowMs(); }
 
@@ -124,6 +126,8 @@ private:
     std::function<void(int64_t)> _sleep;
     Script _script;
     size_t _nextStep = 0;
+    // The cell step that is waiting for the board (logged once), or none.
+    int _waitingLine = 0;
     std::vector<std::string> _pendingShots;
     bool _screenshotFailed = false;
     std::unique_ptr<FrameClock> _frameClock;

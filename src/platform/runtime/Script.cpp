@@ -31,14 +31,14 @@ bool plainFileName(const std::string& name) {
 
 Script Script::parse(const std::string& text, const std::string& fileName) {
     using Kind = ScriptStep::Kind;
-    enum class Args { Point, Code, Name, Object, None };
+    enum class Args { Point, Code, Name, Object, Cell, None };
     static const std::map<std::string, std::pair<Kind, Args>> COMMANDS = {
         {"down", {Kind::Down, Args::Point}},       {"move", {Kind::Move, Args::Point}},
         {"up", {Kind::Up, Args::Point}},           {"hover", {Kind::Hover, Args::Point}},
         {"key", {Kind::Key, Args::Code}},          {"keydown", {Kind::KeyDown, Args::Code}},
         {"keyup", {Kind::KeyUp, Args::Code}},      {"back", {Kind::Key, Args::None}},
         {"screenshot", {Kind::Screenshot, Args::Name}}, {"quit", {Kind::Quit, Args::None}},
-        {"tap", {Kind::Tap, Args::Object}},
+        {"tap", {Kind::Tap, Args::Object}},        {"cell", {Kind::Cell, Args::Cell}},
     };
 
     Script script;
@@ -65,7 +65,8 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
         auto cmd = COMMANDS.find(words[1]);
         if (cmd == COMMANDS.end()) throw fail("unknown command \"" + words[1] + "\"");
         step.kind = cmd->second.first;
-        const size_t wanted = cmd->second.second == Args::Point ? 4 : cmd->second.second == Args::None ? 2 : 3;
+        const Args args = cmd->second.second;
+        const size_t wanted = args == Args::Point || args == Args::Cell ? 4 : args == Args::None ? 2 : 3;
         if (words.size() != wanted) {
             throw fail("\"" + words[1] + "\" takes " + std::to_string(wanted - 2) + " value(s)");
         }
@@ -85,6 +86,11 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
                 break;
             case Args::Object:
                 step.name = words[2];
+                break;
+            case Args::Cell:
+                if (!number(words[2], step.col) || !number(words[3], step.row) || step.col < 0 || step.row < 0) {
+                    throw fail("\"" + words[2] + " " + words[3] + "\" is not a board cell (column and row, whole numbers from 0)");
+                }
                 break;
             case Args::None:
                 if (words[1] == "back") step.code = KEY_BACK;

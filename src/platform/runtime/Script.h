@@ -24,13 +24,18 @@ public:
 //   <ms> screenshot NAME   the frame as NAME.png in the screenshot folder
 //   <ms> tap NAME          a press and release at the centre of the first
 //                          visible, touchable display object named NAME
+//   <ms> cell C R          a press and release at the centre of board cell
+//                          (column C, row R, from 0) of the level on screen;
+//                          while the board is moving or covered (or not there
+//                          yet) the step and the ones after it wait
 //   <ms> quit              ends the run after this frame
 struct ScriptStep {
-    enum class Kind { Down, Move, Up, Hover, Key, KeyDown, KeyUp, Screenshot, Tap, Quit };
+    enum class Kind { Down, Move, Up, Hover, Key, KeyDown, KeyUp, Screenshot, Tap, Cell, Quit };
     int64_t atMs = 0;
     Kind kind = Kind::Quit;
     float x = 0, y = 0;
     uint32_t code = 0;
+    int col = 0, row = 0;
     std::string name;
     int line = 0;
 };

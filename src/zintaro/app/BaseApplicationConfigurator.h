@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/app/ApplicationConfigurator.h"
 
@@ -22,8 +24,19 @@ public:
 
     std::unique_ptr<core::game::IGame> createGame(platform::data::Dict& gameParams) override;
 
+    // A level to open at once when the game starts (`--level N`, index from
+    // 0), with the rules' random seed (`--seed S`); -1: none.
+    void setDirectLevel(int level, std::optional<uint64_t> seed);
+    int directLevel() const { return _directLevel; }
+
 protected:
+    // The game object, wrapped in one that opens the direct level when one was asked for.
+    std::unique_ptr<core::game::IGame> withDirectLevel(std::unique_ptr<core::game::IGame> game,
+                                                       const platform::data::Dict& gameParams) const;
+
     std::filesystem::path _dataDir;
+    int _directLevel = -1;
+    std::optional<uint64_t> _directSeed;
 };
 
 }  // namespace zintaro::app

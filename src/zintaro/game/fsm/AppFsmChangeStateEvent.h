@@ -10,6 +10,9 @@ namespace zintaro::game::fsm {
 // object, its only listener, switches the machine inside the dispatch.
 class AppFsmChangeStateEvent : public platform::events::Event {
 public:
+    // The app state that a level is left for.
+    static constexpr std::string_view LEVELS_SELECT_STATE = "LevelsSelectState";
+
     explicit AppFsmChangeStateEvent(std::string_view type, bool bubbles = false, bool cancelable = false)
         : Event(type, bubbles), _cancelable(cancelable) {}
 

@@ -292,8 +292,12 @@ void Board::play(std::string_view id, double volume) {
 
 void Board::onTileClicked(Tile* tile) {
     if (_isGameCompleted || !isMoveOver() || !tile) return;
+    const bool powerup = tile->isPowerup();
     // A tap that went ahead starts a move at once: a second tap before the next tick is refused.
-    if (activateTileAttempt(tile, true, false)) _collapseMechanics->moveStarted();
+    if (!activateTileAttempt(tile, true, false)) return;
+    _collapseMechanics->moveStarted();
+    // A powerup the player used (not one set off by another, nor a party bomb).
+    if (powerup && !_disposed) dispatchEventWith(GameEvent::POWERUP_USED);
 }
 
 void Board::onActivateSelf(platform::events::Event& e) {
@@ -676,7 +680,9 @@ void Board::dispose() {
         _goal->removeListenersOf(this);
         _goal->dispose();
     }
-    _fueController.reset();
+    // The tutorial controller may be the caller (its instruction ended the
+    // level): it is freed with the board, not now.
+    if (_fueController) _retired.retire(std::shared_ptr<gameplay::core::IFueController>(std::move(_fueController)));
     _factoryRealization = nullptr;
     _matchRecognizer->dispose();
     _eventBus = nullptr;

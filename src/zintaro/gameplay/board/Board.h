@@ -112,7 +112,8 @@ public:
     // Whether the level's goal has at least one subgoal.
     bool goalHasSubgoals() const;
 
-    // Input entries of the game panel.
+    // Input entries of the game panel. A tapped powerup that goes off raises
+    // POWERUP_USED (GameEvent) on the board.
     void onHoverOverTile(tiles::Tile* tile);
     void onTileClicked(tiles::Tile* tile);
     // Ends the level: the game-over state, then after 300 ms the loss report

@@ -22,6 +22,7 @@ public:
     virtual void powerupBarFilled() = 0;
 
     static void setFactory(Factory factory) { factoryRef() = std::move(factory); }
+    static bool hasFactory() { return bool(factoryRef()); }
     // A new controller, or null while no factory is set (a board without a tutorial).
     static std::unique_ptr<IFueController> create() { return factoryRef() ? factoryRef()() : nullptr; }
 

@@ -1,0 +1,66 @@
+#pragma once
+#include <optional>
+
+#include "platform/data/Value.h"
+#include "platform/events/Event.h"
+#include "platform/runtime/BoardCells.h"
+
+namespace core::eventbus {
+class IQovEventBus;
+}
+namespace platform::scene {
+class DisplayObject;
+}
+namespace zintaro::gameplay::board {
+class Board;
+}
+namespace zintaro::gameplay::board::tiles {
+class Tile;
+}
+namespace zintaro::gameplay::view::board {
+class BoardView;
+}
+
+namespace zintaro::gameplay::core {
+
+// Play automation for the level on screen (owned by the game panel):
+// - answers a script's `cell C R` through platform::runtime::BoardCells: the
+//   cell's centre on the stage, once the board is at rest, the level in play
+//   and no panel lies over the game panel;
+// - writes "move" {cell: {col, row}, groupSize, score, movesLeft} to the
+//   play-automation event file for every tap the board took at rest, once the
+//   move is over (the level's end included when the tap ended it).
+class LevelAutomation {
+public:
+    LevelAutomation(board::Board* board, view::board::BoardView* boardView, const platform::scene::DisplayObject* panel,
+                    ::core::eventbus::IQovEventBus* bus);
+    ~LevelAutomation();
+    LevelAutomation(const LevelAutomation&) = delete;
+    LevelAutomation& operator=(const LevelAutomation&) = delete;
+
+    // The board is about to get this tap (at rest, level not over).
+    void tapped(board::tiles::Tile& tile);
+    // Once per frame: writes the move when it is over.
+    void frame();
+    void levelCreated() { _levelCreated = true; }
+    void dispose();
+
+    // The size of what a tap on the tile clears: the powerup's area, the
+    // colour group (1 for a caged tile), or 0 for a tile that takes no taps.
+    static int tapGroupSize(board::Board& board, board::tiles::Tile& tile);
+    platform::runtime::BoardCells::Answer locate(int col, int row, float& stageX, float& stageY) const;
+
+private:
+    void onLevelCompleted(platform::events::Event& event);
+    void flush();
+
+    board::Board* _board;
+    view::board::BoardView* _boardView;
+    const platform::scene::DisplayObject* _panel;
+    ::core::eventbus::IQovEventBus* _bus;
+    std::optional<platform::data::Value> _pending;
+    bool _levelCreated = false;
+    bool _levelEnded = false;
+};
+
+}  // namespace zintaro::gameplay::core
