@@ -10,6 +10,35 @@ RecordingAnalyticManager::Action RecordingAnalyticManager::pageView(const std::s
     return nullptr;
 }
 
+RecordingAnalyticManager::Action RecordingAnalyticManager::beginGamePlay(const std::string& id, const std::string& level,
+                                                                         bool isReplay, Text mode, Text, Payload, int32_t) {
+    calls.push_back("beginGamePlay " + id + " " + level + " " + (isReplay ? "true" : "false") + " " + mode.value_or("null"));
+    return nullptr;
+}
+
+RecordingAnalyticManager::Action RecordingAnalyticManager::pauseGamePlay(const std::string& id, const std::string& level,
+                                                                         double score, Payload, int32_t) {
+    std::ostringstream s;
+    s << "pauseGamePlay " << id << " " << level << " " << score;
+    calls.push_back(s.str());
+    return nullptr;
+}
+
+RecordingAnalyticManager::Action RecordingAnalyticManager::resumeGamePlay(const std::string& id, const std::string& level,
+                                                                          Text mode, Text, Payload, int32_t) {
+    calls.push_back("resumeGamePlay " + id + " " + level + " " + mode.value_or("null"));
+    return nullptr;
+}
+
+RecordingAnalyticManager::Action RecordingAnalyticManager::endGamePlay(
+    const std::string& id, const std::string& level, double score,
+    const tavrin::analytics::sdk::impl::model::EndState& endState, Payload payload, int32_t) {
+    std::ostringstream s;
+    s << "endGamePlay " << id << " " << level << " " << score << " " << endState.toString() << " " << payload.dump();
+    calls.push_back(s.str());
+    return nullptr;
+}
+
 RecordingAnalyticManager::Action RecordingAnalyticManager::purchase(
     std::shared_ptr<tavrin::analytics::sdk::impl::model::TransactionInfo> t,
     std::shared_ptr<tavrin::analytics::sdk::impl::model::ItemInfo> i,

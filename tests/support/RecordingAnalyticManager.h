@@ -6,9 +6,12 @@
 
 namespace testsupport {
 
-// An analytics manager that keeps the page views and purchases it is given
-// as text lines: "pageView NAME STEP PAYLOAD" and
-// "purchase ID PROVIDER RESULT | KEY NAME TYPE QUANTITY | PRICE AMOUNT TAX CURRENCY".
+// An analytics manager that keeps the page views, purchases and gameplay
+// reports it is given as text lines: "pageView NAME STEP PAYLOAD",
+// "purchase ID PROVIDER RESULT | KEY NAME TYPE QUANTITY | PRICE AMOUNT TAX CURRENCY",
+// "beginGamePlay ID LEVEL REPLAY MODE", "pauseGamePlay ID LEVEL SCORE",
+// "resumeGamePlay ID LEVEL MODE", "endGamePlay ID LEVEL SCORE END PAYLOAD",
+// "customEvent NAME" and "increaseCounter NAME VALUE ID".
 class RecordingAnalyticManager final : public core::analytic::IAnalyticManager {
 public:
     std::vector<std::string> calls;
@@ -18,13 +21,12 @@ public:
     Action userIdentity(const std::string&, const std::string&, Payload, int32_t) override { return nullptr; }
     Action beginSession(Payload, int32_t) override { return nullptr; }
     Action endSession(Payload, int32_t) override { return nullptr; }
-    Action beginGamePlay(const std::string&, const std::string&, bool, Text, Text, Payload, int32_t) override { return nullptr; }
-    Action pauseGamePlay(const std::string&, const std::string&, double, Payload, int32_t) override { return nullptr; }
-    Action resumeGamePlay(const std::string&, const std::string&, Text, Text, Payload, int32_t) override { return nullptr; }
-    Action endGamePlay(const std::string&, const std::string&, double, const tavrin::analytics::sdk::impl::model::EndState&,
-                       Payload, int32_t) override {
-        return nullptr;
-    }
+    Action beginGamePlay(const std::string& id, const std::string& level, bool isReplay, Text mode, Text, Payload,
+                         int32_t) override;
+    Action pauseGamePlay(const std::string& id, const std::string& level, double score, Payload, int32_t) override;
+    Action resumeGamePlay(const std::string& id, const std::string& level, Text mode, Text, Payload, int32_t) override;
+    Action endGamePlay(const std::string& id, const std::string& level, double score,
+                       const tavrin::analytics::sdk::impl::model::EndState& endState, Payload payload, int32_t) override;
     Action pageView(const std::string& pageName, Text, int32_t stepNumber, Payload payload, int32_t) override;
     Action purchase(std::shared_ptr<tavrin::analytics::sdk::impl::model::TransactionInfo> transaction,
                     std::shared_ptr<tavrin::analytics::sdk::impl::model::ItemInfo> item,
@@ -36,7 +38,10 @@ public:
     }
     Action adImpression(const std::string&, const std::string&, const std::string&, Payload, int32_t) override { return nullptr; }
     Action adClick(const std::string&, const std::string&, const std::string&, Payload, int32_t) override { return nullptr; }
-    Action customEvent(const std::string&, bool, Payload, int32_t) override { return nullptr; }
+    Action customEvent(const std::string& name, bool, Payload, int32_t) override {
+        calls.push_back("customEvent " + name);
+        return nullptr;
+    }
     Action inventoryUpdate(std::shared_ptr<tavrin::analytics::sdk::impl::model::ItemInfo>,
                            std::shared_ptr<tavrin::analytics::sdk::impl::model::InventoryTransactionInfo>, Payload,
                            int32_t) override {
@@ -50,7 +55,10 @@ public:
     Action error(const std::string&, std::exception_ptr, Payload, int32_t) override { return nullptr; }
     Action awardEarned(const std::string&, Payload, int32_t) override { return nullptr; }
     Action activity(int32_t) override { return nullptr; }
-    Action increaseCounter(const std::string&, int32_t, Text) override { return nullptr; }
+    Action increaseCounter(const std::string& name, int32_t value, Text id) override {
+        calls.push_back("increaseCounter " + name + " " + std::to_string(value) + " " + id.value_or("null"));
+        return nullptr;
+    }
     void setCommonParams(std::shared_ptr<std::vector<tavrin::analytics::KeyValuePair>>) override {}
 };
 

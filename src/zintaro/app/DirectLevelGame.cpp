@@ -1,6 +1,7 @@
 #include "zintaro/app/DirectLevelGame.h"
 
 #include "core/app/IApplicationContext.h"
+#include "core/app/IScreenResolutionResolver.h"
 #include "core/assets/fileManager/IFileManager.h"
 #include "core/assets/textureManager/ITextureManager.h"
 #include "core/eventbus/IQovEventBus.h"
@@ -9,7 +10,11 @@
 #include "core/storage/IStorageManager.h"
 #include "core/ui/components/textfield/QovTextField.h"
 #include "platform/log/Log.h"
+#include "platform/display/NativeStage.h"
+#include "platform/runtime/KeyCodes.h"
 #include "platform/runtime/LoopQueue.h"
+#include "platform/scene/KeyboardEvent.h"
+#include "zintaro/game/settings/EventBusConstants.h"
 #include "zintaro/app/StorageManager.h"
 #include "zintaro/game/fsm/AppFsmChangeStateEvent.h"
 #include "zintaro/game/panels/DefaultMessagePanel.h"
@@ -134,6 +139,10 @@ bool DirectLevelGame::prepare() {
         bus->addEventClassListener<game::fsm::AppFsmChangeStateEvent>(this, &DirectLevelGame::onAppStateRequest);
         bus->addSceneEventListener(GameEvent::LEVEL_SELECTED, this, &DirectLevelGame::onLevelSelected);
     }
+    if (auto* resolver = _context->getRealization<core::app::IScreenResolutionResolver>())
+        _nativeStage = resolver->getStage().as<platform::display::NativeStage>();
+    if (_nativeStage)
+        _nativeStage->addEventListener(platform::scene::KeyboardEvent::KEY_DOWN, this, &DirectLevelGame::onKeyDown);
     _prepared = true;
     return true;
 }
@@ -191,6 +200,16 @@ void DirectLevelGame::onLevelSelected(platform::events::Event& event) {
     });
 }
 
+void DirectLevelGame::onKeyDown(platform::events::Event& event) {
+    auto* key = dynamic_cast<platform::scene::KeyboardEvent*>(&event);
+    // With a level on screen, Back is the game's (the UI event); without one it is the system's.
+    if (!key || key->keyCode() != platform::runtime::KEY_BACK || !_gameplay) return;
+    key->preventDefault();
+    if (auto* bus = _context->getRealization<core::eventbus::IQovEventBus>())
+        bus->dispatchSceneEventWith(game::settings::EventBusConstants::UI_EVENT_BACK_BUTTON_PRESSED, {},
+                                    game::settings::EventBusConstants::TOPIC_UI);
+}
+
 void DirectLevelGame::updateLogic(double dt) {
     if (_inner) _inner->updateLogic(dt);
     if (auto gameplay = _gameplay) gameplay->updateLogic(dt);
@@ -213,6 +232,10 @@ void DirectLevelGame::destroy() {
             bus->removeEventClassListener<game::fsm::AppFsmChangeStateEvent>(this, &DirectLevelGame::onAppStateRequest);
             bus->removeSceneEventListener(GameEvent::LEVEL_SELECTED, this, &DirectLevelGame::onLevelSelected);
         }
+    }
+    if (_nativeStage) {
+        _nativeStage->removeEventListener(platform::scene::KeyboardEvent::KEY_DOWN, this, &DirectLevelGame::onKeyDown);
+        _nativeStage = nullptr;
     }
     _saveTrigger.reset();
     if (_inner) {

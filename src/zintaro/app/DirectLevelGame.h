@@ -11,6 +11,9 @@
 namespace core::app {
 class IApplicationContext;
 }
+namespace platform::display {
+class NativeStage;
+}
 namespace zintaro::game::fsm {
 class AppFsmChangeStateEvent;
 }
@@ -33,7 +36,9 @@ class StorageManager;
 // before the level is built, so that the board is the one the board
 // simulator builds for the same level and seed.
 //
-// A request for "LevelsSelectState" leaves the level (the controller is
+// While a level is on screen the Back key becomes "uiEventBackButtonPressed"
+// on "TOPIC_UI", as the game object does outside the title. A request for
+// "LevelsSelectState" leaves the level (the controller is
 // disposed and the level's panels closed, as the game state's exit does); a
 // later LEVEL_SELECTED {level} opens that level (the tutorial's way to the
 // next level).
@@ -69,6 +74,7 @@ private:
     void leaveLevel();
     void onAppStateRequest(game::fsm::AppFsmChangeStateEvent& event);
     void onLevelSelected(platform::events::Event& event);
+    void onKeyDown(platform::events::Event& event);
 
     std::unique_ptr<core::game::IGame> _inner;
     core::app::IApplicationContext* _context = nullptr;
@@ -76,6 +82,7 @@ private:
     std::optional<uint64_t> _seed;
     std::shared_ptr<gameplay::core::GameplayController> _gameplay;
     std::unique_ptr<StorageManager> _saveTrigger;
+    platform::display::NativeStage* _nativeStage = nullptr;
     bool _prepared = false;
     bool _pendingLevel = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
