@@ -42,11 +42,13 @@ void AndroidApplicationView::resize() {
     _stageHeight = std::max(_minHeight, _nativeStage->stageHeight());
     if (!_scene || !_scene->stage()) return;
     _scene->setViewPort(_stageWidth, _stageHeight);
-    _scene->stage()->setSize(float(_stageWidth), float(_stageHeight));
-    core::assets::textureManager::util::AdvancedTexture::setContentScaleFactor(_scene->stage()->contentScaleFactor());
+    // The layout factors first: setting the stage's size announces the resize,
+    // and the panels that follow it read them.
     GameProperties::StageDimensions = {double(_stageWidth), double(_stageHeight)};
     if (_config) _config->setStage(platform::data::Value::ref<platform::display::NativeStage>(_nativeStage));
     GameProperties::updateScaleFactors();
+    _scene->stage()->setSize(float(_stageWidth), float(_stageHeight));
+    core::assets::textureManager::util::AdvancedTexture::setContentScaleFactor(_scene->stage()->contentScaleFactor());
 }
 
 }  // namespace app

@@ -5,14 +5,15 @@
 #include "core/fsm/IFSMFactory.h"
 #include "core/sounds/ISoundManager.h"
 #include "platform/tween/Juggler.h"
+#include "zintaro/app/DirectLevelGame.h"
 #include "zintaro/game/settings/DataAccessor.h"
-#include "zintaro/game/settings/PanelNames.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/board/score/ScoreAggregator.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/gameplay/board/utils/GameProperties.h"
 #include "zintaro/gameplay/core/GameplayController.h"
+#include "zintaro/utils/GameRandom.h"
 
 namespace testsupport {
 
@@ -39,6 +40,8 @@ std::string GameplayRig::level(const std::string& layout, int slots, int moves, 
 GameplayRig::GameplayRig(const std::string& levels, const std::vector<std::string>& notedPanels) {
     platform::runtime::LoopQueue::setMain(&_queue);
     platform::tween::Juggler::main().purge();
+    // The same boards on every run.
+    zintaro::utils::GameRandom::seedDefaults(20261227);
     NotingPanel::openings().clear();
     zintaro::gameplay::board::utils::GameProperties::StageDimensions = {480, 740};
     zintaro::gameplay::board::utils::GameProperties::updateScaleFactors();
@@ -60,7 +63,7 @@ GameplayRig::GameplayRig(const std::string& levels, const std::vector<std::strin
     auto& data = DataAccessor::instance();
     data.initialize(DataAccessor::Services{_store.get(), &_bus, {}});
     data.levelSystem()->setStorageManager(_store.get());
-    data.levelSystem()->initializeFromXml("<data><Levels>" + levels + "</Levels></data>", "levels.xml");
+    if (!levels.empty()) data.levelSystem()->initializeFromXml("<data><Levels>" + levels + "</Levels></data>", "levels.xml");
 
     _saveKey = _bus.addSceneEventListener(GameEvent::REQUEST_SAVE_DATA, [this](platform::events::Event&) { ++saveRequests; });
     _titleKey = _bus.addSceneEventListener(GameEvent::LEVELS_COMPLETED_ANIMATION_STARTED,
@@ -90,14 +93,7 @@ void GameplayRig::enter(int level) {
 
 void GameplayRig::leave() {
     if (!_gameplay) return;
-    auto gameplay = std::move(_gameplay);
-    gameplay->dispose();
-    GameplayController::release(std::move(gameplay));
-    using zintaro::game::settings::PanelNames;
-    for (const char* name : {PanelNames::LEVELS_PANEL, PanelNames::GET_COINS_POPUP, PanelNames::GET_LIVES_POPUP,
-                             PanelNames::GAME_COMPLETED_PANEL, PanelNames::GAMEEND_PANEL, PanelNames::GOAL_PANEL,
-                             PanelNames::EXPLAIN_GIFT_ICON_POPUP, PanelNames::BUY_RESULT_POPUP, PanelNames::DEFAULT_MESSAGE})
-        _panels->closeByName(name);
+    zintaro::app::DirectLevelGame::exitLevel(std::move(_gameplay), _context);
 }
 
 void GameplayRig::tick(int n) {
@@ -134,6 +130,21 @@ bool GameplayRig::tap(int col, int row) {
     board->onHoverOverTile(tile);
     board->onTileClicked(tile);
     return true;
+}
+
+bool GameplayRig::tapAnyGroup() {
+    auto* board = _gameplay ? _gameplay->board() : nullptr;
+    if (!board) return false;
+    auto& grid = board->grid();
+    for (int c = 0; c < int(grid.properties().cols); ++c)
+        for (int r = 0; r < int(grid.properties().rows); ++r) {
+            auto* t = grid.getTileAt(c, r);
+            if (!t || t->isPowerup() || !t->properties().isMatchable() || t->properties().isCaged) continue;
+            if (board->matchRecognizer().groupFinder().getMatchableGroupForCell(&grid, grid.getGridSpaceAt(c, r)).size() < 2)
+                continue;
+            return tap(c, r);
+        }
+    return false;
 }
 
 void GameplayRig::turn() { _queue.runTurn(); }

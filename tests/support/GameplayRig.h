@@ -93,6 +93,8 @@ public:
     bool settle(int limit = 3000);
     // Taps the cell's tile as the game panel does; false without a tile.
     bool tap(int col, int row);
+    // Taps the first plain group of two or more tiles (column by column); false when there is none.
+    bool tapAnyGroup();
     // One loop turn of the rig's queue (frees what was released).
     void turn();
     // The gameplay machine's current state ("" without one).

@@ -19,6 +19,7 @@
 #include "zintaro/game/fsm/AppFsmChangeStateEvent.h"
 #include "zintaro/game/panels/DefaultMessagePanel.h"
 #include "zintaro/game/panels/GamePanel.h"
+#include "zintaro/game/panels/GoalBannerPanel.h"
 #include "zintaro/game/panels/PausePanel.h"
 #include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/game/settings/DataAccessor.h"
@@ -103,6 +104,7 @@ void DirectLevelGame::registerLevelPanels(core::app::IApplicationContext& contex
     panels->registerPanel(PanelNames::GAME_PANEL, PanelKind::of<game::panels::GamePanel>());
     panels->registerPanel(PanelNames::PAUSE_PANEL, PanelKind::of<game::panels::PausePanel>());
     panels->registerPanel(PanelNames::DEFAULT_MESSAGE, PanelKind::of<game::panels::DefaultMessagePanel>());
+    panels->registerPanel(PanelNames::GOAL_PANEL, PanelKind::of<game::panels::GoalBannerPanel>());
 }
 
 bool DirectLevelGame::prepare() {
@@ -171,14 +173,19 @@ void DirectLevelGame::openLevel(int index, std::optional<uint64_t> seed) {
     _gameplay->startLevel(levels[size_t(index)].params.get());
 }
 
+void DirectLevelGame::exitLevel(std::shared_ptr<gameplay::core::GameplayController> gameplay,
+                                core::app::IApplicationContext& context) {
+    if (gameplay) {
+        gameplay->dispose();
+        gameplay::core::GameplayController::release(std::move(gameplay));
+    }
+    if (auto* panels = context.getRealization<core::panels::panelManager::IPanelManager>())
+        for (const char* name : LEVEL_PANELS) panels->closeByName(name);
+}
+
 void DirectLevelGame::leaveLevel() {
     if (!_gameplay) return;
-    auto gameplay = std::move(_gameplay);
-    gameplay->dispose();
-    // The request may come from inside the level's own handlers: freed later.
-    gameplay::core::GameplayController::release(std::move(gameplay));
-    if (auto* panels = _context->getRealization<core::panels::panelManager::IPanelManager>())
-        for (const char* name : LEVEL_PANELS) panels->closeByName(name);
+    exitLevel(std::move(_gameplay), *_context);
     platform::log::info(LOG, "the level was left; this build has no level select to show");
 }
 

@@ -64,6 +64,11 @@ public:
     static bool registerFonts(core::app::IApplicationContext& context, std::string& error);
     // Registers the level screen's panels with the panel manager.
     static void registerLevelPanels(core::app::IApplicationContext& context);
+    // What the game state's exit does: the controller is disposed (and freed
+    // on a later loop turn, as the request may come from its own handlers)
+    // and the level's panels are closed by name, the message box included.
+    static void exitLevel(std::shared_ptr<gameplay::core::GameplayController> gameplay,
+                          core::app::IApplicationContext& context);
 
     gameplay::core::GameplayController* gameplay() const { return _gameplay.get(); }
     core::game::IGame* inner() const { return _inner.get(); }

@@ -40,6 +40,11 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.parameters.text("missing", "dflt"), "dflt");
 
     EXPECT_TRUE(CommandLine::parse(Args{"--headless", "--frames", "1"}).headless);
+    LaunchOptions level = CommandLine::parse(Args{"--level", "12", "--seed=42"});
+    EXPECT_EQ(level.level, 12);
+    EXPECT_EQ(level.seed, std::optional<uint64_t>(42));
+    EXPECT_EQ(CommandLine::parse(Args{"--level", "0"}).seed, std::nullopt);
+    EXPECT_EQ(CommandLine::parse(Args{}).level, -1);
     EXPECT_TRUE(CommandLine::parse(Args{"-h"}).help);
 }
 
@@ -63,6 +68,10 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--screenshot="}, "--screenshot needs a non-empty value"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--headless", "--screenshot", "a.png"}, "screenshots need a window; --headless draws nothing"},
+        {{"--level", "-1"}, "--level needs a whole number from 0 to 1000000, not \"-1\""},
+        {{"--level", "two"}, "--level needs a whole number from 0 to 1000000, not \"two\""},
+        {{"--seed", "5"}, "--seed goes with --level: it seeds the level's rules"},
+        {{"--level", "3", "--seed", "x"}, "--seed needs a whole number from 0 to 9223372036854775807, not \"x\""},
     };
     for (const Case& c : cases) {
         try {
@@ -77,7 +86,7 @@ TEST(CommandLine, BadArgumentsAreNamed) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = CommandLine::usage();
     for (const char* o : {"--size", "--headless", "--frames", "--screenshot ", "--screenshot-dir", "--script",
-                          "--param", "--package", "--data-dir", "--settings", "--help"}) {
+                          "--param", "--package", "--data-dir", "--settings", "--level", "--seed", "--help"}) {
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     }
 }

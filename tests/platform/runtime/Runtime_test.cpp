@@ -98,6 +98,37 @@ TEST_F(HeadlessRuntime, PlaysAScriptOnTheFramesItIsDueAndQuits) {
                                    "key down 27", "key up 27", "frame 17", "frame 16"}));
 }
 
+TEST_F(HeadlessRuntime, ACellStepWaitsForTheBoardAndHoldsTheStepsAfterIt) {
+    // A client whose board is busy for its first answers, then takes taps at (100 + col, 200 + row).
+    struct Board : RecordingRuntimeClient {
+        std::vector<BoardCells::Answer> answers;
+        BoardCells::Answer locateCell(int col, int row, float& x, float& y) override {
+            const BoardCells::Answer a = answers.empty() ? BoardCells::Answer::Ready : answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            calls.push_back("locate " + std::to_string(col) + " " + std::to_string(row));
+            x = float(100 + col);
+            y = float(200 + row);
+            return a;
+        }
+    } board;
+    board.recordFrames = false;
+    board.answers = {BoardCells::Answer::NoBoard, BoardCells::Answer::Busy, BoardCells::Answer::Ready,
+                     BoardCells::Answer::OutOfBoard};
+    auto runtime = make(0);
+    runtime->removeClient(&client);
+    runtime->addClient(&board);
+    runtime->setScript(Script::parse("0 cell 3 4\n"
+                                     "0 key 65\n"
+                                     "0 cell 9 9\n"
+                                     "0 cell 1 2\n"
+                                     "60 quit\n",
+                                     "cells.script"));
+    runtime->run();
+    EXPECT_EQ(board.calls, (Calls{"locate 3 4", "locate 3 4", "locate 3 4", "touch began 103 204", "touch ended 103 204",
+                                  "key down 65", "key up 65", "locate 9 9", "locate 1 2", "touch began 101 202",
+                                  "touch ended 101 202"}));
+}
+
 TEST_F(HeadlessRuntime, SingleFingerAndFocusRules) {
     auto runtime = make(1);
     runtime->touch(TouchPhase::Moved, 1, 1);  // no finger: a hover

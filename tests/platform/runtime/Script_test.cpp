@@ -48,6 +48,16 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
     EXPECT_EQ(st[10].kind, Kind::Quit);
 }
 
+TEST(Script, CellStepsNameAColumnAndARow) {
+    Script s = Script::parse("100 cell 3 4\n100 cell 0 0\n", "cells.script");
+    ASSERT_EQ(s.steps().size(), 2u);
+    EXPECT_EQ(s.steps()[0].kind, Kind::Cell);
+    EXPECT_EQ(s.steps()[0].col, 3);
+    EXPECT_EQ(s.steps()[0].row, 4);
+    EXPECT_EQ(s.steps()[1].col, 0);
+    EXPECT_EQ(s.steps()[1].row, 0);
+}
+
 TEST(Script, BadLinesNameTheFileAndLine) {
     struct Case {
         std::string text;
@@ -68,6 +78,10 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         {"10 quit now", "script s line 1: \"quit\" takes 0 value(s)"},
         {"10 screenshot ../up", "script s line 1: \"../up\" is not a plain file name"},
         {"10 screenshot ..", "script s line 1: \"..\" is not a plain file name"},
+        {"10 cell 3", "script s line 1: \"cell\" takes 2 value(s)"},
+        {"10 cell -1 2", "script s line 1: \"-1 2\" is not a board cell (column and row, whole numbers from 0)"},
+        {"10 cell 1.5 2", "script s line 1: \"1.5 2\" is not a board cell (column and row, whole numbers from 0)"},
+        {"10 cell a 2", "script s line 1: \"a 2\" is not a board cell (column and row, whole numbers from 0)"},
     };
     for (const Case& c : cases) {
         try {

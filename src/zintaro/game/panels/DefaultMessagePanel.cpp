@@ -92,13 +92,20 @@ void DefaultMessagePanel::startHideAnimation() {
         });
 }
 
+void DefaultMessagePanel::stopAutoHide() {
+    // A timer is never freed inside its own callback: it goes with the panel.
+    if (_timer) _timer->dispose();
+}
+
+void DefaultMessagePanel::doSceneHiding() {
+    stopAutoHide();
+    BaseZintaroPanel::doSceneHiding();
+}
+
 void DefaultMessagePanel::dispose() {
     if (isDisposed()) return;
     listenForTaps(false);
-    if (_timer) {
-        _timer->dispose();
-        // A timer is never freed inside its own callback: it goes with the panel.
-    }
+    stopAutoHide();
     if (_scrim) Juggler::main().killTweensOf(_scrim.get());
     if (_frame) {
         Juggler::main().killTweensOf(_frame.get());

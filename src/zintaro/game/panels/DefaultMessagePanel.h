@@ -35,6 +35,8 @@ public:
     // Stops closing on taps and hides after that many milliseconds of game time.
     void setAutoHideTime(int milliseconds);
     void startHideAnimation();
+    // Stops the game-time hide (the level whose ticks it counts is gone).
+    void stopAutoHide();
     void dispose() override;
 
     core::ui::components::textfield::QovTextField* messageText() const { return _text.get(); }
@@ -43,6 +45,7 @@ public:
 
 protected:
     void assetsLoaded() override;
+    void doSceneHiding() override;
 
 private:
     void onTouch(platform::events::Event& event);

@@ -12,6 +12,7 @@
 #include "platform/scene/TouchEvent.h"
 #include "platform/tween/Juggler.h"
 #include "zintaro/game/fsm/AppFsmChangeStateEvent.h"
+#include "zintaro/game/panels/DefaultMessagePanel.h"
 #include "zintaro/game/panels/PausePanel.h"
 #include "zintaro/game/panels/transition/AlphaAppearancePanelTransition.h"
 #include "zintaro/game/settings/DataAccessor.h"
@@ -30,6 +31,11 @@
 #include "zintaro/gameplay/view/board/tiles/TileView.h"
 #include "zintaro/gameplay/view/effects/EffectsManager.h"
 #include "zintaro/gameplay/view/fue/FueView.h"
+#include "zintaro/gameplay/view/goals/SubGoalsBox.h"
+#include "zintaro/gameplay/view/gui/GuiLayer.h"
+#include "zintaro/gameplay/view/gui/LevelCompleteTitle.h"
+#include "zintaro/gameplay/view/gui/ScoreMeter.h"
+#include "zintaro/gameplay/view/powerups/PowerupMetersView.h"
 
 namespace zintaro::game::panels {
 
@@ -81,6 +87,15 @@ void GamePanel::initialize(gameplay::board::Board* board) {
     _boardView->initialize(this, _board);
     _contentLayer->addChild(_boardView);
 
+    _powerupMetersView = std::make_shared<gameplay::view::powerups::PowerupMetersView>(&_context);
+    _goalBox = std::make_shared<gameplay::view::goals::SubGoalsBox>();
+    _scoreMeterView = std::make_shared<gameplay::view::gui::ScoreMeter>(_tm);
+    _gui = std::make_shared<gameplay::view::gui::GuiLayer>(&_context);
+    addReverseScaled(_powerupMetersView);
+    addReverseScaled(_goalBox);
+    _contentLayer->addChild(_scoreMeterView);
+    addReverseScaled(_gui);
+
     auto* controller = _board->fueController();
     _fueView = std::make_shared<gameplay::view::fue::FueView>(_boardView.get(), &_context, controller);
     if (auto* fue = dynamic_cast<gameplay::board::fue::FueController*>(controller)) fue->boardView = _boardView.get();
@@ -121,6 +136,7 @@ void GamePanel::levelStarted() {
 
 void GamePanel::onResized(Event* event) {
     BaseZintaroPanel::onResized(event);
+    if (_gui) _gui->positionPauseButton();
 }
 
 std::shared_ptr<core::panels::transition::IPanelTransition> GamePanel::createShowTransition() {
@@ -162,6 +178,14 @@ void GamePanel::stopWatchingGoalBanner() {
 }
 
 void GamePanel::onLevelCreated(Event&) {
+    if (_gone || !_board) return;
+    const auto& grid = _board->grid().properties();
+    _powerupMetersView->initialize(&_board->powerupManager());
+    _scoreMeterView->initialize();
+    _scoreMeterView->setPosition(float(gameplay::board::grid::GridProperties::LEFT_GAP + 6), float(grid.gridBottomY() + 10));
+    _goalBox->initialize(_board->goal(), &_context);
+    _goalBox->setPosition(float(grid.gridCenterX()), float(grid.gridBottomY() + 96));
+    _gui->initialize(&_board->movesCounter());
     if (_automation) _automation->levelCreated();
 }
 
@@ -210,7 +234,14 @@ void GamePanel::stopWatchingNoMovesMessage() {
     _noMovesMessage.reset();
 }
 
-void GamePanel::onLevelsCompletedAnimationStarted(Event&) {}
+void GamePanel::onLevelsCompletedAnimationStarted(Event&) {
+    if (_gone) return;
+    if (_levelCompleteTitle) _levelCompleteTitle->removeFromParent(true);
+    _levelCompleteTitle = std::make_shared<gameplay::view::gui::LevelCompleteTitle>(
+        _context.getRealization<core::localization::ILocalizationManager>(),
+        _context.getRealization<core::sounds::ISoundManager>(), eventBus());
+    addReverseScaled(_levelCompleteTitle);
+}
 
 void GamePanel::onGameEndPanelClose(Event&) {
     if (_gone || !_contentLayer) return;
@@ -281,6 +312,8 @@ void GamePanel::renderView(double alpha) {
     if (_automation) _automation->frame();
 }
 
+platform::scene::DisplayObject* GamePanel::powerupMetersView() { return _powerupMetersView.get(); }
+
 void GamePanel::returnPowerMetter() {
     if (_powerupMetersView && _contentLayer) _contentLayer->addChild(_powerupMetersView);
 }
@@ -292,8 +325,12 @@ void GamePanel::dispose() {
     stopWatchingNoMovesMessage();
     // A message still up goes with the level (it counts the level's ticks, which stop now).
     if (auto* manager = _context.getRealization<core::panels::panelManager::IPanelManager>()) {
-        for (auto& weak : _messages)
-            if (auto message = weak.lock()) manager->close(message.get());
+        for (auto& weak : _messages) {
+            auto message = weak.lock();
+            if (!message) continue;
+            if (auto* box = dynamic_cast<DefaultMessagePanel*>(message.get())) box->stopAutoHide();
+            manager->close(message.get());
+        }
     }
     _messages.clear();
     if (auto* bus = eventBus(); bus && _listeningToBus) {
@@ -313,11 +350,19 @@ void GamePanel::dispose() {
         _board->removeEventListener(GameEvent::RESHUFFLE_STARTED, this, &GamePanel::onReshuffleStarted);
         _board = nullptr;
     }
+    if (_goalBox) {
+        _goalBox->removeFromParent();
+        _goalBox->dispose();
+    }
     if (_boardView) {
         _boardView->removeFromParent();
         _boardView->dispose();
     }
+    if (_gui) _gui->destroy();
+    if (_powerupMetersView) _powerupMetersView->destroy();
+    if (_scoreMeterView) _scoreMeterView->destroy();
     if (_fueView) _fueView->destroy();
+    if (_levelCompleteTitle) _levelCompleteTitle->removeFromParent(true);
     if (_uiOverFueLayer) _uiOverFueLayer->removeFromParent(true);
     if (_tilesOverFueLayer) _tilesOverFueLayer->removeFromParent(true);
     removeFromParent();

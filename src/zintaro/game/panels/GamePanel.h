@@ -26,6 +26,17 @@ class EffectsManager;
 namespace zintaro::gameplay::view::fue {
 class FueView;
 }
+namespace zintaro::gameplay::view::goals {
+class SubGoalsBox;
+}
+namespace zintaro::gameplay::view::gui {
+class GuiLayer;
+class LevelCompleteTitle;
+class ScoreMeter;
+}
+namespace zintaro::gameplay::view::powerups {
+class PowerupMetersView;
+}
 
 namespace zintaro::game::panels {
 
@@ -60,11 +71,15 @@ public:
     // What the board view and the tutorial views need.
     platform::scene::DisplayObjectContainer* tilesOverFueLayer() override { return _tilesOverFueLayer.get(); }
     platform::scene::DisplayObjectContainer* uiOverFueLayer() override { return _uiOverFueLayer.get(); }
-    platform::scene::DisplayObject* powerupMetersView() override { return _powerupMetersView.get(); }
+    platform::scene::DisplayObject* powerupMetersView() override;
     void returnPowerMetter() override;
     gameplay::view::fue::FueView* fueView() const { return _fueView.get(); }
     gameplay::view::board::BoardView* boardView() const { return _boardView.get(); }
     gameplay::view::effects::EffectsManager* effectsManager() const { return _effectsManager.get(); }
+    gameplay::view::gui::GuiLayer* gui() const { return _gui.get(); }
+    gameplay::view::gui::ScoreMeter* scoreMeterView() const { return _scoreMeterView.get(); }
+    gameplay::view::goals::SubGoalsBox* goalBox() const { return _goalBox.get(); }
+    gameplay::view::gui::LevelCompleteTitle* levelCompleteTitle() const { return _levelCompleteTitle.get(); }
     gameplay::board::Board* board() const { return _board; }
 
 protected:
@@ -90,8 +105,12 @@ private:
 
     core::assets::textureManager::ITextureManager* _tm = nullptr;
     gameplay::board::Board* _board = nullptr;
+    std::shared_ptr<gameplay::view::gui::GuiLayer> _gui;
     std::shared_ptr<gameplay::view::board::BoardView> _boardView;
-    std::shared_ptr<platform::scene::DisplayObject> _powerupMetersView;
+    std::shared_ptr<gameplay::view::powerups::PowerupMetersView> _powerupMetersView;
+    std::shared_ptr<gameplay::view::gui::ScoreMeter> _scoreMeterView;
+    std::shared_ptr<gameplay::view::goals::SubGoalsBox> _goalBox;
+    std::shared_ptr<gameplay::view::gui::LevelCompleteTitle> _levelCompleteTitle;
     std::shared_ptr<gameplay::view::fue::FueView> _fueView;
     std::shared_ptr<platform::scene::Sprite> _uiOverFueLayer;
     std::shared_ptr<platform::scene::Sprite> _tilesOverFueLayer;

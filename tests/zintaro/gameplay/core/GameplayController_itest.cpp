@@ -134,10 +134,11 @@ TEST(GameplayController, ALossReportsOnlyTheFailureUntilTheDeclineOrAPurchaseBri
     EXPECT_EQ(rig.state(), "GamePlayState");
     ASSERT_TRUE(rig.settle());
     auto* board = rig.gameplay().board();
-    while (!board->isGameCompleted()) {
-        ASSERT_TRUE(rig.tap(0, 0) || rig.tap(1, 0) || rig.tap(2, 0) || rig.tap(3, 0));
+    for (int i = 0; i < 20 && !board->isGameCompleted(); ++i) {
+        ASSERT_TRUE(rig.tapAnyGroup());
         ASSERT_TRUE(rig.settle());
     }
+    ASSERT_TRUE(board->isGameCompleted());
     ASSERT_TRUE(rig.settle());
     EXPECT_EQ(rig.state(), "gameplay.GameendState");
     EXPECT_EQ(rig.callsStartingWith("pageView LevelFailed").size(), 2u);
@@ -347,16 +348,7 @@ TEST(GameplayController, PowerupsTheFirstWinOfTheLastLevelAndTheLeaveRequest) {
         const std::string id = DataAccessor::instance().gameplayId();
         EXPECT_EQ(rig.callsStartingWith("increaseCounter"), std::vector<std::string>{"increaseCounter PowerupsUsed 1 " + id});
         // A plain group is no powerup.
-        auto* board = rig.gameplay().board();
-        bool tapped = false;
-        for (int c = 0; c < 4 && !tapped; ++c)
-            for (int r = 0; r < 3 && !tapped; ++r) {
-                auto* t = board->grid().getTileAt(c, r);
-                if (t && !t->isPowerup() &&
-                    board->matchRecognizer().groupFinder().getMatchableGroupForCell(&board->grid(), board->grid().getGridSpaceAt(c, r)).size() > 1)
-                    tapped = rig.tap(c, r);
-            }
-        ASSERT_TRUE(tapped);
+        ASSERT_TRUE(rig.tapAnyGroup());
         ASSERT_TRUE(rig.settle());
         EXPECT_EQ(rig.callsStartingWith("increaseCounter").size(), 1u);
     }
