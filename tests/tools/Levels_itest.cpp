@@ -132,3 +132,18 @@ TEST(LevelsTool, BadFilesAndArguments) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
     }
 }
+
+// The start board as a PNG, drawn by the board viewer beside the tool; a
+// level the file does not hold is refused before the viewer starts.
+TEST(LevelsTool, ShowDrawsTheStartBoard) {
+    testsupport::TempDir dir("zintaro-levels");
+    const std::string png = (dir / "level-2.png").string();
+    ToolRun r = levelsTool("show " + fixture() + " 2 --seed 4 --png " + png);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = testsupport::readFile(png);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    ToolRun missing = levelsTool("show " + fixture() + " 9 --png " + (dir / "none.png").string());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("does not exist"), std::string::npos) << missing.err;
+}
