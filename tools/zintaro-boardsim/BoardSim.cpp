@@ -14,6 +14,7 @@
 #include "zintaro/gameplay/board/tiles/GlassSpace.h"
 #include "zintaro/gameplay/board/tiles/TileEvent.h"
 #include "zintaro/gameplay/board/tiles/states/MovingState.h"
+#include "zintaro/gameplay/view/effects/EffectsManager.h"
 #include "zintaro/utils/GameRandom.h"
 
 namespace boardsim {
@@ -119,13 +120,23 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     return o;
 }
 
+int32_t PartyFlights::createPartyBombEffect(double x, double y, int32_t col, int32_t row) {
+    const double diameter = *_board ? (*_board)->grid().properties().tileDiameter : 0;
+    return zintaro::gameplay::view::effects::EffectsManager::partyBombFlightTime(x, y, diameter, col, row);
+}
+
 BoardSim::BoardSim() {
     _registry.initilize(&_bus);
     _board = std::make_unique<board::Board>(&_fsm, &_bus, nullptr);
+    _boardRef = _board.get();
     _registry.addObject(_board.get());
+    zintaro::game::settings::DataAccessor::instance().setEffectsManager(
+        Value::ref<zintaro::gameplay::core::IEffectsManager>(&_flights));
 }
 
 BoardSim::~BoardSim() {
+    auto& data = zintaro::game::settings::DataAccessor::instance();
+    if (data.effectsManager().as<zintaro::gameplay::core::IEffectsManager>() == &_flights) data.setEffectsManager({});
     _registry.removeObject(_board.get());
     _board->dispose();
     _board.reset();

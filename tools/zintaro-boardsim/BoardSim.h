@@ -12,6 +12,7 @@
 #include "zintaro/game/settings/levels/LevelFile.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/board/base/ObjectUpdateController.h"
+#include "zintaro/gameplay/core/IEffectsManager.h"
 
 namespace boardsim {
 
@@ -35,6 +36,20 @@ std::string usage();
 // The real board model on the real frame services, driven headless. Every
 // event it records is {tick, type, data}; commands print one report, as text
 // or as one JSON document.
+// What the board model asks of the game panel's effects for its rules: the
+// flight time of the final party's bombs, which delays their explosions as
+// on screen (the rest of the effects draws only).
+class PartyFlights : public zintaro::gameplay::core::IEffectsManager {
+public:
+    explicit PartyFlights(zintaro::gameplay::board::Board* const* board) : _board(board) {}
+    void update(double) override {}
+    void createPowerupEffect(zintaro::gameplay::board::tiles::Tile*) override {}
+    int32_t createPartyBombEffect(double x, double y, int32_t col, int32_t row) override;
+
+private:
+    zintaro::gameplay::board::Board* const* _board;
+};
+
 class BoardSim {
 public:
     BoardSim();
@@ -64,6 +79,8 @@ private:
     core::fsm::DefaultFSMFactory _fsm{&_bus, &_pools};
     zintaro::gameplay::board::base::ObjectUpdateController _registry;
     std::unique_ptr<zintaro::gameplay::board::Board> _board;
+    zintaro::gameplay::board::Board* _boardRef = nullptr;
+    PartyFlights _flights{&_boardRef};
     std::vector<std::unique_ptr<zintaro::game::settings::levels::LevelParams>> _levels;
     int _levelIndex = -1;
     int _tick = 0;

@@ -98,11 +98,16 @@ void EffectsManager::releaseAnimation(SimpleAnimatedSprite* animation) {
 
 double EffectsManager::tileDiameter() const { return _board ? _board->grid().properties().tileDiameter : 0; }
 
-float EffectsManager::cellCenterX(int32_t col) const {
-    return float(GridProperties::LEFT_GAP + (col + 0.5) * tileDiameter());
-}
-float EffectsManager::cellCenterY(int32_t row) const {
-    return float(GridProperties::TOP_GAP + (row + 0.5) * tileDiameter());
+namespace {
+float centreOf(double gap, int32_t index, double diameter) { return float(gap + (index + 0.5) * diameter); }
+}  // namespace
+
+float EffectsManager::cellCenterX(int32_t col) const { return centreOf(GridProperties::LEFT_GAP, col, tileDiameter()); }
+float EffectsManager::cellCenterY(int32_t row) const { return centreOf(GridProperties::TOP_GAP, row, tileDiameter()); }
+
+int32_t EffectsManager::partyBombFlightTime(double x, double y, double tileDiameter, int32_t col, int32_t row) {
+    return PartyBombEffect::flightTime(
+        {x, y}, {centreOf(GridProperties::LEFT_GAP, col, tileDiameter), centreOf(GridProperties::TOP_GAP, row, tileDiameter)});
 }
 
 bool EffectsManager::insideGrid(int32_t col, int32_t row) const {

@@ -97,6 +97,8 @@ public:
     // The centre of a cell in this layer's coordinates.
     float cellCenterX(int32_t col) const;
     float cellCenterY(int32_t row) const;
+    // The flight time of a party bomb from (x, y) to the cell on a board of that cell size, in whole milliseconds.
+    static int32_t partyBombFlightTime(double x, double y, double tileDiameter, int32_t col, int32_t row);
 
     void dispose() override;
 

@@ -1,5 +1,7 @@
 #include "zintaro/gameplay/view/effects/PartyBombEffect.h"
 
+#include "core/app/Application.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -26,7 +28,12 @@ int32_t PartyBombEffect::startEffect(Vec start, Vec destination, ::core::sounds:
     _ticksLeft = int(distance(start, destination) / VELOCITY_VALUE);
     aim(start, destination, VELOCITY_VALUE);
     if (_soundManager) _soundManager->playSound("bombStartFly");
-    return int32_t(NORMAL_DT * _ticksLeft);
+    return flightTime(start, destination);
+}
+
+int32_t PartyBombEffect::flightTime(Vec start, Vec destination) {
+    const double normalDt = 1000.0 / double(::core::app::Application::TICKS_PER_SECOND);
+    return int32_t(normalDt * int(distance(start, destination) / VELOCITY_VALUE));
 }
 
 void PartyBombEffect::update(double dt) {

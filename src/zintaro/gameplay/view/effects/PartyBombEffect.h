@@ -26,6 +26,8 @@ public:
     // Returns the flight time in whole milliseconds: the nominal tick times
     // distance / 20 cut to a whole number of ticks.
     int32_t startEffect(Vec start, Vec destination, ::core::sounds::ISoundManager* soundManager);
+    // That flight time, for a bomb from start to destination (design pixels).
+    static int32_t flightTime(Vec start, Vec destination);
     void update(double dt) override;
     void dispose() override;
 
