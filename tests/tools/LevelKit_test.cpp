@@ -1,5 +1,5 @@
-// The level tools' kit over the real model: the lint's rules, the interim
-// tutorial rules, the simulator's goal strategy and the star thresholds.
+// The level tools' kit over the real model: the lint's rules, the
+// simulator's goal strategy and the star thresholds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +12,7 @@
 #include "zintaro-levels/LevelKit.h"
 #include "zintaro-levels/Lint.h"
 #include "zintaro-levels/Tune.h"
-#include "zintaro-levels/Tutorial.h"
 #include "zintaro/game/settings/levels/LevelFile.h"
-#include "zintaro/gameplay/board/events/FueEvent.h"
 #include "zintaro/utils/GameRandom.h"
 
 namespace {
@@ -235,50 +233,6 @@ TEST(Lint, TheFirstLevelsGroupsAndMeter) {
         }
         if (c.says.empty()) EXPECT_EQ(found, "");
         else EXPECT_NE(found.find(c.says), std::string::npos) << found;
-    }
-}
-
-// The two tutorial rules the rating runs until the game's controller is in.
-TEST(InterimTutorial, InstructionsAndPowerupLock) {
-    struct Step {
-        char call;  // s levelStarted, x moveExecuted, e moveEnded, f powerupBarFilled
-        std::vector<int> shown;  // every instruction shown so far
-        bool powerupsAllowed;
-    };
-    struct Case {
-        const char* name;
-        int level;
-        std::vector<Step> steps;
-        int closeRequests;
-    };
-    const std::vector<Case> cases{
-        {"first level", 1, {{'s', {1}, true}, {'x', {1}, true}, {'e', {1, 7}, true}, {'x', {1, 7}, true}, {'e', {1, 7}, true},
-                            {'x', {1, 7}, true}, {'f', {1, 7, 9}, true}, {'e', {1, 7, 9}, true}}, 0},
-        {"first level, meter full on the first move", 1,
-         {{'s', {1}, true}, {'x', {1}, true}, {'f', {1, 7}, true}, {'e', {1, 7}, true}, {'x', {1, 7}, true}, {'e', {1, 7, 9}, true}}, 0},
-        {"level 7 waits for two meters", 7,
-         {{'s', {5}, true}, {'s', {5, 14}, false}, {'f', {5, 14}, false}, {'x', {5, 14}, false}, {'e', {5, 14}, false},
-          {'f', {5, 14}, true}, {'f', {5, 14}, true}}, 1},
-        {"any other level shows nothing", 4, {{'s', {}, true}, {'x', {}, true}, {'f', {}, true}, {'e', {}, true}}, 0},
-    };
-    namespace ev = zintaro::gameplay::board::events;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        levels::InterimTutorial tutorial(c.level);
-        std::vector<int> shown;
-        int closes = 0;
-        tutorial.addEventListener(ev::FueEvent::SHOW_FUE_INSTRUCTION, [&](platform::events::Event& e) { shown.push_back(int(e.data().asInt())); });
-        tutorial.addEventListener(ev::FueEvent::CLOSE_CURRENT_INSTRUCTION, [&](platform::events::Event&) { ++closes; });
-        for (size_t i = 0; i < c.steps.size(); ++i) {
-            const Step& s = c.steps[i];
-            if (s.call == 's') tutorial.levelStarted();
-            if (s.call == 'x') tutorial.moveExecuted();
-            if (s.call == 'e') tutorial.moveEnded();
-            if (s.call == 'f') tutorial.powerupBarFilled();
-            EXPECT_EQ(shown, s.shown) << "step " << i;
-            EXPECT_EQ(tutorial.allowUsePowerUp(), s.powerupsAllowed) << "step " << i;
-        }
-        EXPECT_EQ(closes, c.closeRequests);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "zintaro-boardsim/BoardSim.h"
 #include "zintaro-boardsim/Player.h"
+#include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/levels/LevelParams.h"
+#include "zintaro/gameplay/board/fue/FueController.h"
 #include "zintaro/gameplay/board/events/FueEvent.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/board/powerups/PowerupType.h"
@@ -19,8 +21,7 @@ namespace board = zintaro::gameplay::board;
 
 namespace {
 // Instruction ids of the game's tutorial.
-constexpr int LEVEL_1 = 1, LEVEL_7 = 5, LEVEL_1_POWERUP = 7, LEVEL_1_POWERUP_FILLED = 9, LEVEL_6_USE_POWERUP = 12,
-              LEVEL_7_WAIT_FILL = 14;
+constexpr int LEVEL_1 = 1, LEVEL_1_POWERUP = 7, LEVEL_1_POWERUP_FILLED = 9, LEVEL_6_USE_POWERUP = 12, LEVEL_7_WAIT_FILL = 14;
 
 // How each instruction closes and what it lifts above the scrim.
 struct Instruction {
@@ -57,64 +58,8 @@ std::optional<std::pair<int, int>> edgePowerup(board::Board& b) {
 }  // namespace
 
 std::unique_ptr<IFueController> makeTutorialController(int levelNumber) {
-    return std::make_unique<InterimTutorial>(levelNumber);
-}
-
-// ---- InterimTutorial
-
-bool InterimTutorial::allowUsePowerUp() {
-    const bool waiting = std::find(_activated.begin(), _activated.end(), LEVEL_7_WAIT_FILL) != _activated.end();
-    return !(waiting && _barsFilled < 2);
-}
-
-void InterimTutorial::moveExecuted() {
-    ++_movesExecuted;
-    {
-        FueEvent event(FueEvent::MOVE_EXECUTED);
-        dispatchEvent(event);
-    }
-}
-
-void InterimTutorial::moveEnded() {
-    ++_movesEnded;
-    tryShowActualInstruction();
-}
-
-void InterimTutorial::powerupBarFilled() {
-    ++_barsFilled;
-    tryShowActualInstruction();
-}
-
-int InterimTutorial::dueInstruction() {
-    if (_level == 1) {
-        if (_movesExecuted == 0) return LEVEL_1;
-        if (_movesExecuted == 1) return LEVEL_1_POWERUP;
-        if (_barsFilled == 1) return LEVEL_1_POWERUP_FILLED;
-        return -1;
-    }
-    if (_level == 7) {
-        if (_step == 0) return LEVEL_7;
-        if (_barsFilled >= 2 && !_closeSent) {
-            _closeSent = true;
-            {
-        FueEvent event(FueEvent::CLOSE_CURRENT_INSTRUCTION);
-        dispatchEvent(event);
-    }
-        }
-        return LEVEL_7_WAIT_FILL;
-    }
-    return -1;
-}
-
-void InterimTutorial::tryShowActualInstruction() {
-    const int id = dueInstruction();
-    if (id == -1 || std::find(_activated.begin(), _activated.end(), id) != _activated.end()) return;
-    _activated.push_back(id);
-    ++_step;
-    {
-        FueEvent event(FueEvent::SHOW_FUE_INSTRUCTION, false, id);
-        dispatchEvent(event);
-    }
+    zintaro::game::settings::DataAccessor::instance().setCurrentLevel(levelNumber - 1);
+    return std::make_unique<zintaro::gameplay::board::fue::FueController>();
 }
 
 // ---- TutorialProbe

@@ -1,7 +1,7 @@
 #pragma once
-// The tutorial as the level tools play it: the controller that decides which
-// instruction is due (behind one seam), a probe that watches it, and a host
-// that does what a player does with each instruction on screen.
+// The tutorial as the level tools play it: the game's controller, which
+// decides which instruction is due, a probe that watches it, and a host that
+// does what a player does with each instruction on screen.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,41 +17,11 @@ class Player;
 
 namespace levels {
 
-// THE SEAM: the tutorial controller for the level of this displayed number.
-// The game's own controller takes this place once it is built; until then it
-// is InterimTutorial, which holds the rules the rating depends on.
+// The tutorial controller for the level of this displayed number: the game's
+// own controller, which reads the level from the global game data (set here
+// first). Without a board view it never shows level 6's instructions; the
+// rating checks level 6 on the board itself.
 std::unique_ptr<zintaro::gameplay::core::IFueController> makeTutorialController(int levelNumber);
-
-// The two tutorial rules the rating needs, with the instruction ids the game
-// uses for them:
-// - level 1: instruction 1 at the start, 7 after the first cleared group, and
-//   9, which ends the level, once more than one move has been made and exactly
-//   one meter has filled;
-// - level 7: instruction 5 at the start, then 14, which refuses powerup taps
-//   until two meters have filled (the controller then asks to close it).
-// Every other level shows nothing.
-class InterimTutorial : public zintaro::gameplay::core::IFueController {
-public:
-    explicit InterimTutorial(int levelNumber) : _level(levelNumber) {}
-
-    void levelStarted() override { tryShowActualInstruction(); }
-    bool allowUsePowerUp() override;
-    void moveExecuted() override;
-    void moveEnded() override;
-    void powerupBarFilled() override;
-
-private:
-    void tryShowActualInstruction();
-    int dueInstruction();
-
-    int _level;
-    std::vector<int> _activated;
-    int _movesExecuted = 0;
-    int _movesEnded = 0;
-    int _barsFilled = 0;
-    int _step = 0;
-    bool _closeSent = false;
-};
 
 // Wraps the controller the board talks to: forwards every call, counts the
 // move ends, and relays the controller's tutorial events as its own, so the
