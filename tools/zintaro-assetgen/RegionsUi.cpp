@@ -612,8 +612,8 @@ void addScreenRegions(std::vector<RegionDef>& out) {
                    glow(cr, 45, 47, 45, hex(0xFFF0A0), 0.6);
                    star(cr, 45, 47, 41, true);
                  }});
-  btn("paybutton", 150, 60, gold, State::Up);
-  btn("paybutton_hover", 150, 60, gold, State::Down);
+  btn("paybutton", 230, 64, gold, State::Up);
+  btn("paybutton_hover", 230, 64, gold, State::Down);
   btn("endGameButton", 200, 64, red, State::Up);
   btn("endGameButton_hover", 200, 64, red, State::Down);
   out.push_back({"currencyIcon", 48, 48, [](cairo_t* cr) { coin(cr, 24, 24, 21); }});

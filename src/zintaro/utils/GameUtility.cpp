@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "core/ui/components/textfield/QovTextField.h"
+#include "core/ui/components/textfield/TextFieldAutoSize.h"
+
 namespace zintaro::utils {
 
 std::string GameUtility::millisecondsToTime(double ms) {
@@ -34,6 +37,34 @@ void GameUtility::shuffleIntVector(std::vector<int>& list, const std::function<d
         if (j >= n) j = n - 1;
         std::swap(list[i], list[j]);
     }
+}
+
+namespace {
+// The bitmap-font field in the shape autosizeTexts expects.
+struct BitmapFieldFit {
+    core::ui::components::textfield::QovTextField& f;
+    struct Size {
+        double width = 0, height = 0;
+    };
+    double width() const { return f.width(); }
+    double height() const { return f.height(); }
+    void setWidth(double w) { f.setWidth(float(w)); }
+    void setHeight(double h) { f.setHeight(float(h)); }
+    void setAutoSizeBoth() { f.setAutoSize(core::ui::components::textfield::TextFieldAutoSize::BOTH_DIRECTIONS); }
+    void setAutoSizeNone() { f.setAutoSize(core::ui::components::textfield::TextFieldAutoSize::NONE); }
+    void setAutoScale(bool on) { f.setAutoScale(on); }
+    double fontSize() const { return f.fontSize(); }
+    void setFontSize(double size) { f.setFontSize(size); }
+    Size textBounds() const {
+        const auto b = f.textBounds();
+        return b ? Size{b->width, b->height} : Size{};
+    }
+};
+}  // namespace
+
+void GameUtility::autosizeTexts(core::ui::components::textfield::QovTextField& field) {
+    BitmapFieldFit fit{field};
+    autosizeTexts(fit);
 }
 
 }  // namespace zintaro::utils

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace core::ui::components::textfield {
+class QovTextField;
+}
+
 namespace zintaro::utils {
 
 class GameUtility {
@@ -47,6 +51,8 @@ public:
         field.setWidth(w);
         field.setHeight(h);
     }
+    // The same for the game's bitmap-font text field.
+    static void autosizeTexts(core::ui::components::textfield::QovTextField& field);
 };
 
 }  // namespace zintaro::utils

@@ -11,7 +11,10 @@ public:
     // An id no table holds gives the empty text.
     template <class LocalizationManager>
     static std::string getString(LocalizationManager& manager, const std::string& id) {
-        return expandLineBreaks(std::string(manager.getString(id, {}, true)));
+        auto text = manager.getString(id, {}, true);
+        // The service answers nothing for an id no table holds.
+        if constexpr (requires { text.value_or(std::string()); }) return expandLineBreaks(text.value_or(std::string()));
+        else return expandLineBreaks(std::string(text));
     }
 
     // Replaces every backslash followed by "n" with a line break.

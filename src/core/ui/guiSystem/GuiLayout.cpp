@@ -1,5 +1,6 @@
 #include "core/ui/guiSystem/GuiLayout.h"
 
+#include "core/app/IApplicationContext.h"
 #include "core/assets/fileManager/IFileManager.h"
 
 namespace core::ui::guiSystem {
@@ -25,6 +26,22 @@ bool GuiLayout::load(const assets::fileManager::IFileManager& files, const std::
         return false;
     }
     return parse(file->content(), path, document, error);
+}
+
+bool GuiLayout::build(app::IApplicationContext& context, std::string_view file,
+                      platform::scene::DisplayObjectContainer& into, ControlDictionary& controls, float scale,
+                      std::string* error) {
+    const std::string path = std::string(GUI_PATH) + std::string(file);
+    auto* files = context.getRealization<assets::fileManager::IFileManager>();
+    auto* builder = context.getRealization<IGuiBuilder>();
+    if (!files || !builder) {
+        if (error) *error = path + ": no file manager or GUI builder to build it with";
+        return false;
+    }
+    pugi::xml_document document;
+    if (!load(*files, path, document, error)) return false;
+    builder->buildUI(document, into, controls, scale, path);
+    return true;
 }
 
 }  // namespace core::ui::guiSystem

@@ -5,6 +5,11 @@
 
 #include <pugixml.hpp>
 
+#include "core/ui/guiSystem/IGuiBuilder.h"
+
+namespace core::app {
+class IApplicationContext;
+}
 namespace core::assets::fileManager {
 class IFileManager;
 }
@@ -28,6 +33,13 @@ public:
     // Reads the file from the file cache (as the preloader left it) and parses it.
     static bool load(const assets::fileManager::IFileManager& files, const std::string& path,
                      pugi::xml_document& document, std::string* error);
+    // Builds a file of the layout folder ("level_failed.xml") from the file
+    // cache into the container with the context's GUI builder, at the scale
+    // (the texture-set index), its named controls into `controls`. False, with
+    // `error` naming the file and the fault, when the file is missing or not
+    // XML or the context has no file manager or builder; nothing is built then.
+    static bool build(app::IApplicationContext& context, std::string_view file, platform::scene::DisplayObjectContainer& into,
+                      ControlDictionary& controls, float scale, std::string* error);
 };
 
 }  // namespace core::ui::guiSystem

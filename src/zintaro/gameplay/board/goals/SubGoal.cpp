@@ -41,6 +41,7 @@ void SubGoal::dispose() {
     _listening = false;
     _stats = nullptr;
     _goalData = nullptr;
+    _lifetime.reset();
 }
 
 }  // namespace zintaro::gameplay::board::goals

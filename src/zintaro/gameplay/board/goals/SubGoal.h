@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/events/EventDispatcher.h"
@@ -30,6 +31,9 @@ public:
     virtual std::string IconPath() const { return ""; }
     virtual std::string failDescription() const { return "fail description"; }
     virtual void dispose();
+    // Empties when the subgoal is disposed or destroyed: a view that may
+    // outlive the level tests it before it touches the subgoal again.
+    std::weak_ptr<const void> lifetime() const { return _lifetime; }
 
 protected:
     void onUpdatedStatistics(platform::events::Event& e);
@@ -39,6 +43,9 @@ protected:
     const game::settings::levels::GoalData* _goalData;
     double _prevValue = 0;
     bool _listening = false;
+
+private:
+    std::shared_ptr<const void> _lifetime = std::make_shared<char>(0);
 };
 
 // A clear-all criterion: done when its count is down to 0; progress against the start count.

@@ -4,6 +4,10 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/DisplayObjectContainer.h"
 
+namespace zintaro::gameplay::view::effects {
+class EffectsManager;
+}
+
 namespace zintaro::gameplay::view::gui {
 
 // The two pixel spaces of the game screen. The HUD layer, the meters row, the
@@ -26,6 +30,12 @@ public:
     // an effects layer or its configuration.
     static std::shared_ptr<platform::particles::ParticleSystem> bigStarsIn(platform::scene::DisplayObjectContainer& parent,
                                                                            float x, float y);
+    // A "stars" burst of that effects layer as a child of `parent` (a view in
+    // texture pixels), shown at design size as bigStarsIn does. Null when the
+    // layer is disposed or has no configuration for it.
+    static std::shared_ptr<platform::particles::ParticleSystem> starsIn(effects::EffectsManager& effects,
+                                                                        platform::scene::DisplayObjectContainer& parent,
+                                                                        float x, float y);
 };
 
 }  // namespace zintaro::gameplay::view::gui

@@ -20,6 +20,7 @@
 #include "platform/texture/BitmapData.h"
 #include "platform/tween/Juggler.h"
 #include "support/HudRig.h"
+#include "support/TextureSetPictures.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/levels/LevelParams.h"
 #include "zintaro/gameplay/board/Board.h"
@@ -119,43 +120,8 @@ BitmapData draw(int set, const std::function<void(HudRig&)>& scene, platform::re
     return gl.renderer->screenshot();
 }
 
-// Mean absolute channel difference of the picture at set 1 and the one at set 2
-// halved, over the whole picture and over the worst block of 32 x 32 pixels.
-struct Difference {
-    double mean = 0, worstBlock = 0;
-};
-Difference compare(const BitmapData& small, const BitmapData& large) {
-    constexpr int BLOCK = 32;
-    const int bw = (small.width() + BLOCK - 1) / BLOCK, bh = (small.height() + BLOCK - 1) / BLOCK;
-    std::vector<double> blocks(size_t(bw * bh), 0), counts(size_t(bw * bh), 0);
-    double sum = 0;
-    for (int y = 0; y < small.height(); ++y)
-        for (int x = 0; x < small.width(); ++x) {
-            const uint32_t a = small.getPixel32(x, y);
-            double d = 0;
-            for (int s = 0; s < 24; s += 8) {
-                double b = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) b += double((large.getPixel32(2 * x + dx, 2 * y + dy) >> s) & 0xFF);
-                d += std::abs(double((a >> s) & 0xFF) - b / 4);
-            }
-            sum += d;
-            const size_t block = size_t((y / BLOCK) * bw + x / BLOCK);
-            blocks[block] += d;
-            counts[block] += 3;
-        }
-    Difference out;
-    out.mean = sum / (double(small.width()) * small.height() * 3);
-    for (size_t i = 0; i < blocks.size(); ++i) out.worstBlock = std::max(out.worstBlock, blocks[i] / counts[i]);
-    return out;
-}
-
-void writeArt(const BitmapData& picture, const std::string& name) {
-    if (!std::getenv("ZINTARO_WRITE_ART")) return;
-    const auto path = std::filesystem::path(ZINTARO_TESTS_DIR) / ".." / "docs" / "art" / name;
-    std::string error;
-    EXPECT_TRUE(picture.savePng(path.string(), &error)) << error;
-}
+using Difference = testsupport::TextureSetPictures::Difference;
+using testsupport::TextureSetPictures;
 
 TEST(HudGL, EachSceneLooksTheSameOnBothTextureSets) {
     NoSharedRenderer scope;
@@ -173,12 +139,12 @@ TEST(HudGL, EachSceneLooksTheSameOnBothTextureSets) {
             platform::render::Renderer* renderer = nullptr;
             pictures[set - 1] = draw(set, s.play, renderer, gl, rig);
             ASSERT_EQ(pictures[set - 1].width(), 480 * set);
-            writeArt(pictures[set - 1], std::string(s.name) + "-" + std::to_string(set) + "x.png");
+            TextureSetPictures::writeArt(pictures[set - 1], std::string(s.name) + "-" + std::to_string(set) + "x.png");
             rig.reset();
         }
         // Art drawn at twice the size, and text laid out at twice the size,
         // differ from the small set only in their finest edges.
-        const Difference difference = compare(pictures[0], pictures[1]);
+        const Difference difference = TextureSetPictures::compare(pictures[0], pictures[1]);
         RecordProperty(std::string(s.name) + "-mean-difference", std::to_string(difference.mean));
         RecordProperty(std::string(s.name) + "-worst-block", std::to_string(difference.worstBlock));
         EXPECT_LT(difference.mean, 6.0);
