@@ -1,7 +1,6 @@
 #include "zintaro/game/panels/BaseZintaroPanel.h"
 
 #include "core/app/IApplicationContext.h"
-#include "core/assets/fileManager/IFileManager.h"
 #include "core/assets/textureManager/ITextureManager.h"
 #include "core/ui/guiSystem/GuiLayout.h"
 #include "core/eventbus/IQovEventBus.h"
@@ -98,22 +97,13 @@ void BaseZintaroPanel::removeScrim() {
 
 bool BaseZintaroPanel::buildLayout(const std::string& file, platform::scene::DisplayObjectContainer& into,
                                    core::ui::guiSystem::ControlDictionary* controls) {
-    const std::string path = std::string(core::ui::guiSystem::GuiLayout::GUI_PATH) + file;
-    auto* files = _context.getRealization<core::assets::fileManager::IFileManager>();
-    auto* builder = _context.getRealization<core::ui::guiSystem::IGuiBuilder>();
-    if (!files || !builder) {
-        platform::log::error(LOG, "panel " + name() + ": no file manager or GUI builder to build " + path);
-        return false;
-    }
-    pugi::xml_document document;
-    std::string error;
-    if (!core::ui::guiSystem::GuiLayout::load(*files, path, document, &error)) {
-        platform::log::error(LOG, "panel " + name() + ": " + error);
-        return false;
-    }
     core::ui::guiSystem::ControlDictionary own;
-    builder->buildUI(document, into, controls ? *controls : own, float(settings::AssetsList::resolutionIndex), path);
-    return true;
+    std::string error;
+    if (core::ui::guiSystem::GuiLayout::build(_context, file, into, controls ? *controls : own,
+                                              float(settings::AssetsList::resolutionIndex), &error))
+        return true;
+    platform::log::error(LOG, "panel " + name() + ": " + error);
+    return false;
 }
 
 float BaseZintaroPanel::mri(double value) { return float(value * settings::AssetsList::resolutionIndex); }
