@@ -8,7 +8,8 @@
 #include "core/app/Application.h"
 #include "core/app/IApplicationView.h"
 #include "core/crypto/EncryptionModule.h"
-#include "app/InterimGame.h"
+#include "game/AndroidGame.h"
+#include "game/fsm/AndroidAppFsmConfiguration.h"
 #include "core/gameservice/GameServicesModule.h"
 #include "core/iap/IAPConstants.h"
 #include "core/iap/IAPModule.h"
@@ -121,7 +122,7 @@ void AndroidApplicationConfigurator::setStage(platform::data::Value stage) {
 }
 
 std::unique_ptr<core::game::IGame> AndroidApplicationConfigurator::createGame(platform::data::Dict& gameParams) {
-    return withDirectLevel(std::make_unique<InterimGame>(gameParams), gameParams);
+    return withDirectLevel(makeGame<game::fsm::AndroidAppFsmConfiguration, game::AndroidGame>(gameParams), gameParams);
 }
 
 }  // namespace app

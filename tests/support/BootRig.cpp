@@ -2,6 +2,7 @@
 #include "tavrin/analytics/sdk/Events.h"
 #include "tavrin/analytics/sdk/impl/filesystem/DeviceFileSystem.h"
 
+#include "app/AndroidApplicationConfigurator.h"
 #include "app/AndroidApplicationStarter.h"
 #include "core/app/Application.h"
 #include "core/assets/fileManager/UrlLoading.h"
@@ -35,6 +36,7 @@ OverlayPackage::OverlayPackage(const std::map<std::string, std::optional<std::st
 BootRig::BootRig(fs::path packageDir, int width, int height, platform::runtime::LaunchParameters parameters) {
     tavrin::analytics::sdk::Events::reset();
     platform::runtime::setClock(&_clock);
+    platform::runtime::setWallClock(&_clock);
     platform::runtime::LoopQueue::setMain(&_queue);
     platform::audio::AudioDevice::setCurrent(&_audio);
     zintaro::game::settings::DataAccessor::resetInstance();
@@ -61,10 +63,12 @@ BootRig::~BootRig() {
     platform::audio::AudioDevice::setCurrent(nullptr);
     platform::runtime::LoopQueue::setMain(nullptr);
     platform::runtime::setClock(nullptr);
+    platform::runtime::setWallClock(nullptr);
 }
 
-void BootRig::start() {
+void BootRig::start(const std::function<void(app::AndroidApplicationConfigurator&)>& configure) {
     _starter = std::make_shared<app::AndroidApplicationStarter>(*_stage, _settings, _data.path(), _parameters);
+    if (configure) configure(_starter->configurator());
     _stage->addChild(_starter);
 }
 

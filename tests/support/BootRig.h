@@ -2,7 +2,7 @@
 // The running app's start-up, in the test process: a headless native stage,
 // the device starter over a package folder (the built one, or a copy with some
 // files replaced) and a data folder, driven frame by frame on a manual clock
-// and its own main loop. Restores every process-wide setting it touched.
+// (also the wall clock) and its own main loop. Restores every process-wide setting it touched.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,6 +19,7 @@
 #include "support/TempDir.h"
 
 namespace app {
+class AndroidApplicationConfigurator;
 class AndroidApplicationStarter;
 }
 namespace core::app {
@@ -48,8 +49,9 @@ public:
     ~BootRig();
 
     // Makes the root object (with the settings as they are now) and puts it on
-    // the stage: the start-up begins.
-    void start();
+    // the stage: the start-up begins. `configure` sees the configurator first
+    // (to add a module, say).
+    void start(const std::function<void(app::AndroidApplicationConfigurator&)>& configure = {});
     // One frame: a loop turn, then the stage's frame.
     void frame();
     // Frames until `done` holds, at most `maxFrames`; true when it held.

@@ -54,9 +54,10 @@ public:
     // asset list names each of them ("{r}" stands for the texture set).
     const std::vector<std::string>& cachedFileReads() const { return _cachedFileReads; }
 
-protected:
+    // Adds a module to those the application starts (before it starts them).
     void addModule(std::shared_ptr<modules::IModule> module) { _modules.push_back(std::move(module)); }
 
+protected:
     std::vector<std::shared_ptr<modules::IModule>> _modules;
     platform::data::Dict _params;
     ApplicationMainLoopParameters _mainLoopParams;

@@ -4,7 +4,6 @@
 #include "core/assets/AssetsModule.h"
 #include "core/eventbus/EventBusModule.h"
 #include "core/fsm/FSMModule.h"
-#include "core/game/BaseGame.h"
 #include "core/localization/LocalizationModule.h"
 #include "core/panels/PanelManagerModule.h"
 #include "core/poolmanager/PoolManagerModule.h"
@@ -13,6 +12,8 @@
 #include "core/ui/GuiModule.h"
 #include "core/ui/guiSystem/GuiLayout.h"
 #include "zintaro/app/DirectLevelGame.h"
+#include "zintaro/game/Game.h"
+#include "zintaro/game/fsm/AppFsmConfiguration.h"
 
 namespace zintaro::app {
 
@@ -52,7 +53,7 @@ BaseApplicationConfigurator::BaseApplicationConfigurator(Actions actions, std::f
 }
 
 std::unique_ptr<core::game::IGame> BaseApplicationConfigurator::createGame(platform::data::Dict& gameParams) {
-    return withDirectLevel(std::make_unique<core::game::BaseGame>(gameParams), gameParams);
+    return withDirectLevel(makeGame<game::fsm::AppFsmConfiguration, game::Game>(gameParams), gameParams);
 }
 
 void BaseApplicationConfigurator::setDirectLevel(int level, std::optional<uint64_t> seed) {

@@ -5,14 +5,16 @@
 #include <optional>
 
 #include "core/app/ApplicationConfigurator.h"
+#include "core/app/IApplicationContext.h"
+#include "core/fsm/IFSMConfiguration.h"
+#include "core/game/BaseGame.h"
 
 namespace zintaro::app {
 
 // The game's configurator: the ten core modules with their parameters (the
 // media services, bus, pools, state machines, sound, animation, GUI, panels,
 // localisation in five locales, the local store "zintaroSO"), and the game
-// object. Until the game shell exists the game object is a plain BaseGame
-// that draws nothing.
+// object with its app state-machine configuration.
 class BaseApplicationConfigurator : public core::app::ApplicationConfigurator {
 public:
     static constexpr const char* DEFAULT_LOCALE = "en-US";
@@ -33,6 +35,20 @@ protected:
     // The game object, wrapped in one that opens the direct level when one was asked for.
     std::unique_ptr<core::game::IGame> withDirectLevel(std::unique_ptr<core::game::IGame> game,
                                                        const platform::data::Dict& gameParams) const;
+    // The configuration (made with the context of the parameters) goes into
+    // the parameters; the game object is made from them and initialised.
+    template <class Configuration, class GameObject>
+    static std::unique_ptr<core::game::IGame> makeGame(platform::data::Dict& gameParams) {
+        auto* context = gameParams.find(core::game::BaseGame::GAME_PARAM_APP_CONTEXT)
+                            ? gameParams.find(core::game::BaseGame::GAME_PARAM_APP_CONTEXT)->as<core::app::IApplicationContext>()
+                            : nullptr;
+        if (context)
+            gameParams.set(GameObject::GAME_PARAM_FSM_CONFIG,
+                           platform::data::Value::shared<core::fsm::IFSMConfiguration>(Configuration::template create<Configuration>(*context)));
+        auto game = std::make_unique<GameObject>(gameParams);
+        game->initialize();
+        return game;
+    }
 
     std::filesystem::path _dataDir;
     int _directLevel = -1;

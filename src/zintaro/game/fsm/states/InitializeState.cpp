@@ -1,0 +1,96 @@
+#include "zintaro/game/fsm/states/InitializeState.h"
+
+#include "core/app/IApplicationContext.h"
+#include "core/assets/fileManager/IFileManager.h"
+#include "core/assets/textureManager/ITextureManager.h"
+#include "core/fsm/IFSM.h"
+#include "core/localization/ILocalizationManager.h"
+#include "core/panels/panelManager/IPanelManager.h"
+#include "core/storage/IStorageManager.h"
+#include "core/ui/components/textfield/QovBitmapFont.h"
+#include "core/ui/components/textfield/QovTextField.h"
+#include "platform/log/Log.h"
+#include "zintaro/game/fsm/states/IntroState.h"
+#include "zintaro/game/settings/AssetsList.h"
+#include "zintaro/game/settings/DataAccessor.h"
+#include "zintaro/game/settings/PanelNames.h"
+
+namespace zintaro::game::fsm::states {
+
+namespace {
+constexpr const char* LOG = "app";
+using settings::AssetsList;
+using settings::PanelNames;
+using PanelKind = core::panels::panelManager::PanelKind;
+}  // namespace
+
+void InitializeState::enter() {
+    AppState::enter();
+    initializeGameData();
+    registerFonts();
+    registerPanels();
+    initializeLevelSystem();
+    if (auto* localization = context()->getRealization<core::localization::ILocalizationManager>())
+        localization->defineSubstitution("\\n", "\n");
+    goToIntro();
+}
+
+void InitializeState::initializeGameData() { settings::DataAccessor::instance().initialize(*context()); }
+
+void InitializeState::registerFonts() {
+    auto* files = context()->getRealization<core::assets::fileManager::IFileManager>();
+    auto* textures = context()->getRealization<core::assets::textureManager::ITextureManager>();
+    if (!files || !textures) {
+        platform::log::error(LOG, "no file or texture manager: the bitmap fonts are not registered");
+        return;
+    }
+    auto atlas = textures->getTextureAtlas(AssetsList::getTexturePath(AssetsList::ATLAS_FONTS_GRAPHIC));
+    if (!atlas) {
+        platform::log::error(LOG, "the font atlas " + AssetsList::getTexturePath(AssetsList::ATLAS_FONTS_GRAPHIC) +
+                                      " is not loaded: the bitmap fonts are not registered");
+        return;
+    }
+    for (const char* file : FONT_FILES) {
+        const std::string path = AssetsList::getFontConfigPath(file);
+        auto content = files->getFile(path);
+        if (!content) {
+            platform::log::error(LOG, path + " is not in the file cache: its font is not registered");
+            continue;
+        }
+        std::string error;
+        auto font = core::ui::components::textfield::QovBitmapFont::fromXml(atlas, content->content(), path, &error);
+        if (!font) {
+            platform::log::error(LOG, error + ": its font is not registered");
+            continue;
+        }
+        core::ui::components::textfield::QovTextField::registerBitmapFont(
+            std::shared_ptr<core::ui::components::textfield::QovBitmapFont>(std::move(font)));
+    }
+}
+
+void InitializeState::registerPanels() {
+    auto* manager = panelManager();
+    if (!manager) return;
+    (void)manager;  // PANELS-PENDING
+}
+
+void InitializeState::initializeLevelSystem() {
+    auto& data = settings::DataAccessor::instance();
+    auto* levels = data.levelSystem();
+    if (!levels) return;
+    levels->setStorageManager(context()->getRealization<core::storage::IStorageManager>());
+    auto* files = context()->getRealization<core::assets::fileManager::IFileManager>();
+    auto file = files ? files->getFile(LEVELS_FILE) : nullptr;
+    if (!file) {
+        platform::log::error(LOG, std::string(LEVELS_FILE) + " is not in the file cache: there are no levels to play");
+        return;
+    }
+    const std::string error = levels->initializeFromXml(file->content(), LEVELS_FILE);
+    if (!error.empty()) platform::log::error(LOG, error);
+}
+
+void InitializeState::goToIntro() {
+    if (fsm()) fsm()->goToState(IntroState::Name);
+}
+
+}  // namespace zintaro::game::fsm::states

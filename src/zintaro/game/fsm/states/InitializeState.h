@@ -1,0 +1,34 @@
+#pragma once
+// The first app state, entered once when the machine is made: it loads the
+// global game data, registers the bitmap fonts and the panels, reads the
+// level catalogue and moves on to the title at once (inside its own entry).
+#include <string>
+
+#include "zintaro/game/fsm/states/AppState.h"
+
+namespace zintaro::game::fsm::states {
+
+class InitializeState : public AppState {
+public:
+    static constexpr const char* Name = "InitializeState";
+    // The six bitmap fonts, in the order they are registered.
+    static constexpr const char* FONT_FILES[] = {"berlin-sans-demi.xml",        "berlin-sans-demi-small.xml",
+                                                 "berlin-sans-demi-white.xml",  "berlin-sans-demi-yellow.xml",
+                                                 "level-numbers-white.xml",     "level-numbers-yellow.xml"};
+    static constexpr const char* LEVELS_FILE = "assets/config/levels.xml";
+
+    InitializeState(std::string name, core::app::IApplicationContext& context) : AppState(std::move(name), context) {}
+
+    void enter() override;
+
+protected:
+    void initializeGameData();
+    // A font that cannot be read is left out with an error line naming its file.
+    void registerFonts();
+    virtual void registerPanels();
+    // A level file that cannot be read leaves the catalogue empty, with an error line.
+    void initializeLevelSystem();
+    void goToIntro();
+};
+
+}  // namespace zintaro::game::fsm::states

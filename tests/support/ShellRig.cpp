@@ -1,0 +1,121 @@
+#include "support/ShellRig.h"
+
+#include "app/AndroidApplicationConfigurator.h"
+#include "core/app/Application.h"
+#include "core/app/IApplicationContext.h"
+#include "core/app/IApplicationView.h"
+#include "core/eventbus/IQovEventBus.h"
+#include "core/fsm/IFSM.h"
+#include "core/panels/panelManager/IPanelManager.h"
+#include "platform/display/GpuScene.h"
+#include "platform/runtime/IRuntimeClient.h"
+#include "platform/scene/DisplayObjectContainer.h"
+#include "platform/scene/Stage.h"
+#include "zintaro/game/Game.h"
+#include "zintaro/game/fsm/AppFsmChangeStateEvent.h"
+
+namespace testsupport {
+
+namespace {
+platform::scene::DisplayObject* findShown(platform::scene::DisplayObject& object, const std::string& name) {
+    if (!object.visible() || !object.touchable()) return nullptr;
+    if (object.name() == name) return &object;
+    auto* container = dynamic_cast<platform::scene::DisplayObjectContainer*>(&object);
+    if (!container) return nullptr;
+    for (int i = 0; i < container->numChildren(); ++i)
+        if (auto* found = findShown(*container->getChildAt(i), name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+std::vector<std::string>& StandInPanel::log() {
+    static std::vector<std::string> entries;
+    return entries;
+}
+
+void StandInPanel::open() { log().push_back("open " + name()); }
+
+void StandInPanel::close() {
+    log().push_back("close " + name());
+    Panel::close();
+}
+
+ShellRig::ShellRig(Options options) : _boot(std::make_unique<BootRig>(ZINTARO_PACKAGE_DIR, options.width, options.height)) {
+    StandInPanel::log().clear();
+    if (options.prepare) options.prepare(_boot->dataDir());
+    _analytics = std::make_shared<RecordingAnalyticModule>();
+    _boot->start([this](app::AndroidApplicationConfigurator& c) { c.addModule(_analytics); });
+    // The stand-ins go in once the panel manager exists, before the game registers its panels.
+    const bool ready = _boot->runUntil([] {
+        return core::app::Application::context() &&
+               core::app::Application::context()->getRealization<core::panels::panelManager::IPanelManager>();
+    });
+    if (ready)
+        for (const std::string& name : options.standIns)
+            panels().registerPanel(name, core::panels::panelManager::PanelKind::of<StandInPanel>());
+    _booted = ready && _boot->boot();
+}
+
+ShellRig::~ShellRig() {
+    if (core::app::Application::context())
+        if (auto* b = core::app::Application::context()->getRealization<core::eventbus::IQovEventBus>())
+            for (size_t i = 0; i < _tokens.size(); ++i)
+                b->removeSceneEventListener(_heardKeys[i].first, _tokens[i], _heardKeys[i].second);
+    _boot.reset();
+}
+
+zintaro::game::Game& ShellRig::game() { return *dynamic_cast<zintaro::game::Game*>(_boot->application().game()); }
+core::fsm::IFSM& ShellRig::fsm() { return *game().appFsm(); }
+std::string ShellRig::state() { return fsm().getCurrentState() ? fsm().getCurrentState()->name() : std::string(); }
+core::eventbus::IQovEventBus& ShellRig::bus() {
+    return *core::app::Application::context()->getRealization<core::eventbus::IQovEventBus>();
+}
+core::panels::panelManager::IPanelManager& ShellRig::panels() {
+    return *core::app::Application::context()->getRealization<core::panels::panelManager::IPanelManager>();
+}
+platform::scene::Stage& ShellRig::stage() { return *core::app::Application::view()->scene()->stage(); }
+
+void ShellRig::frames(int n) {
+    for (int i = 0; i < n; ++i) _boot->frame();
+}
+
+void ShellRig::run(int64_t ms) {
+    const int64_t end = _boot->clock().nowMs() + ms;
+    while (_boot->clock().nowMs() < end) _boot->frame();
+}
+
+void ShellRig::request(const std::string& state) {
+    zintaro::game::fsm::AppFsmChangeStateEvent event(state);
+    bus().dispatchEvent(event);
+}
+
+void ShellRig::sceneEvent(std::string_view type, platform::data::Value data, std::string_view topic) {
+    bus().dispatchSceneEventWith(type, std::move(data), topic);
+}
+
+std::vector<platform::data::Value>& ShellRig::hear(std::string_view type, std::string_view topic) {
+    _heard.push_back(std::make_unique<std::vector<platform::data::Value>>());
+    auto* list = _heard.back().get();
+    _heardKeys.emplace_back(std::string(type), std::string(topic));
+    _tokens.push_back(bus().addSceneEventListener(type, [list](platform::events::Event& e) { list->push_back(e.data()); }, topic));
+    return *list;
+}
+
+bool ShellRig::isOpen(const std::string& panel) { return panels().getPanel(panel).has_value(); }
+
+platform::scene::DisplayObject* ShellRig::find(const std::string& name) {
+    platform::scene::Stage& s = stage();
+    for (int i = 0; i < s.numChildren(); ++i)
+        if (auto* found = findShown(*s.getChildAt(i), name)) return found;
+    return nullptr;
+}
+
+bool ShellRig::tap(const std::string& name) {
+    float x = 0, y = 0;
+    if (!_boot->stage().locateNamed(name, x, y)) return false;
+    _boot->stage().onTouch(platform::runtime::TouchPhase::Began, x, y);
+    _boot->stage().onTouch(platform::runtime::TouchPhase::Ended, x, y);
+    return true;
+}
+
+}  // namespace testsupport
