@@ -7,12 +7,14 @@
 #include "core/eventbus/IQovEventBus.h"
 #include "core/fsm/IFSM.h"
 #include "core/panels/panelManager/IPanelManager.h"
+#include "core/storage/IStorageManager.h"
 #include "platform/display/GpuScene.h"
 #include "platform/runtime/IRuntimeClient.h"
 #include "platform/scene/DisplayObjectContainer.h"
 #include "platform/scene/Stage.h"
 #include "zintaro/game/Game.h"
 #include "zintaro/game/fsm/AppFsmChangeStateEvent.h"
+#include "zintaro/game/settings/DataAccessor.h"
 
 namespace testsupport {
 
@@ -102,6 +104,27 @@ std::vector<platform::data::Value>& ShellRig::hear(std::string_view type, std::s
 }
 
 bool ShellRig::isOpen(const std::string& panel) { return panels().getPanel(panel).has_value(); }
+
+std::string ShellRig::levelFile(int levels) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data><Levels>\n";
+    for (int i = 0; i < levels; ++i)
+        text += "<Level><_sKey>" + std::to_string(i + 1) +
+                "</_sKey><_nMovesAllowed>20</_nMovesAllowed><_gLayout type=\"GridArray\">\n....\n....\n....\n....\n</_gLayout>"
+                "<Color_0><_nWeight>1</_nWeight></Color_0><Color_1><_nWeight>1</_nWeight></Color_1>"
+                "<Color_2><_nWeight>1</_nWeight></Color_2>"
+                "<GoalCriteria><_nScore>100</_nScore></GoalCriteria>"
+                "<StarThresholds><ST_1>100</ST_1><ST_2>200</ST_2><ST_3>300</ST_3></StarThresholds></Level>\n";
+    return text + "</Levels></data>\n";
+}
+
+void ShellRig::useCatalogue(int levels, const std::map<int, double>& highScores) {
+    auto& data = zintaro::game::settings::DataAccessor::instance();
+    auto* storage = core::app::Application::context()->getRealization<core::storage::IStorageManager>();
+    for (const auto& [index, score] : highScores)
+        storage->saveData(zintaro::game::settings::levels::LevelsSystem::key_prefix + std::to_string(index), score);
+    const std::string error = data.levelSystem()->initializeFromXml(levelFile(levels), "test-levels.xml");
+    if (!error.empty()) throw std::runtime_error(error);
+}
 
 platform::scene::DisplayObject* ShellRig::find(const std::string& name) {
     platform::scene::Stage& s = stage();

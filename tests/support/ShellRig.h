@@ -3,6 +3,7 @@
 // manager, and handles on what the game shell's tests drive: the game object,
 // its app state machine, the bus, the panel manager and the scene.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,11 @@ public:
     // Records every dispatch of the scene event type (and topic) from now on.
     std::vector<platform::data::Value>& hear(std::string_view type, std::string_view topic = {});
     bool isOpen(const std::string& panel);
+    // The catalogue becomes `levels` small levels (stars at 100, 200 and 300
+    // points) with these stored high scores (level index -> score).
+    void useCatalogue(int levels, const std::map<int, double>& highScores = {});
+    // A level file of `levels` small levels.
+    static std::string levelFile(int levels);
     // The first visible, touchable display object of that name on the stage.
     platform::scene::DisplayObject* find(const std::string& name);
     // A press and release at the centre of the named object, as the script's
