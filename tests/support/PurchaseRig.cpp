@@ -1,6 +1,6 @@
 #include "support/PurchaseRig.h"
 
-#include "app/StoreManager.h"
+#include "game/purchase/StoreManager.h"
 #include "game/purchase/PurchaseEvent.h"
 #include "zintaro/game/settings/DataAccessor.h"
 
@@ -28,8 +28,8 @@ void PurchaseRig::start() {
     store = std::make_unique<core::storage::StorageManagerLocalStore>("zintaroSO", "/", iap.rig.dir().path());
     DataAccessor::instance().initialize(DataAccessor::Services{store.get(), &bus, {}});
     trigger = std::make_unique<zintaro::app::StorageManager>(&bus);
-    app::StoreManager::resetInstance();
-    if (credit) app::StoreManager::instance().initialize(&bus, nullptr, &analytics);
+    game::purchase::StoreManager::resetInstance();
+    if (credit) game::purchase::StoreManager::instance().initialize(&bus, nullptr, &analytics);
     iap.seen.clear();
     iap.start();
     iap.rig.settle();
@@ -38,7 +38,7 @@ void PurchaseRig::start() {
 
 void PurchaseRig::stop() {
     director.reset();
-    app::StoreManager::resetInstance();
+    game::purchase::StoreManager::resetInstance();
     if (iap.manager) iap.manager->destroy();
     iap.manager.reset();
     trigger.reset();

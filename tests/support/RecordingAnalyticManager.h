@@ -6,12 +6,14 @@
 
 namespace testsupport {
 
-// An analytics manager that keeps the page views, purchases and gameplay
-// reports it is given as text lines: "pageView NAME STEP PAYLOAD",
+// An analytics manager that keeps the page views, purchases, gameplay
+// reports, session begins and ad impressions it is given as text lines:
+// "pageView NAME STEP PAYLOAD",
 // "purchase ID PROVIDER RESULT | KEY NAME TYPE QUANTITY | PRICE AMOUNT TAX CURRENCY",
 // "beginGamePlay ID LEVEL REPLAY MODE", "pauseGamePlay ID LEVEL SCORE",
 // "resumeGamePlay ID LEVEL MODE", "endGamePlay ID LEVEL SCORE END PAYLOAD",
-// "customEvent NAME" and "increaseCounter NAME VALUE ID".
+// "customEvent NAME", "increaseCounter NAME VALUE ID", "beginSession PAYLOAD"
+// and "adImpression PROVIDER DIMENSIONS AD".
 class RecordingAnalyticManager final : public core::analytic::IAnalyticManager {
 public:
     std::vector<std::string> calls;
@@ -19,7 +21,10 @@ public:
     void initialize(std::shared_ptr<const tavrin::analytics::AnalyticConfiguration>) override {}
     void setCustomEventConverter(std::shared_ptr<tavrin::analytics::ICustomEventConverter>) override {}
     Action userIdentity(const std::string&, const std::string&, Payload, int32_t) override { return nullptr; }
-    Action beginSession(Payload, int32_t) override { return nullptr; }
+    Action beginSession(Payload payload, int32_t) override {
+        calls.push_back("beginSession " + payload.dump());
+        return nullptr;
+    }
     Action endSession(Payload, int32_t) override { return nullptr; }
     Action beginGamePlay(const std::string& id, const std::string& level, bool isReplay, Text mode, Text, Payload,
                          int32_t) override;
@@ -36,7 +41,11 @@ public:
                            std::shared_ptr<tavrin::analytics::sdk::impl::model::ItemInfo>, Text, Payload, int32_t) override {
         return nullptr;
     }
-    Action adImpression(const std::string&, const std::string&, const std::string&, Payload, int32_t) override { return nullptr; }
+    Action adImpression(const std::string& provider, const std::string& dimensions, const std::string& ad, Payload,
+                        int32_t) override {
+        calls.push_back("adImpression " + provider + " " + dimensions + " " + ad);
+        return nullptr;
+    }
     Action adClick(const std::string&, const std::string&, const std::string&, Payload, int32_t) override { return nullptr; }
     Action customEvent(const std::string& name, bool, Payload, int32_t) override {
         calls.push_back("customEvent " + name);

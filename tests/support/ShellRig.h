@@ -11,7 +11,7 @@
 #include "core/panels/Panel.h"
 #include "platform/data/Value.h"
 #include "support/BootRig.h"
-#include "support/RecordingAnalytics.h"
+#include "support/RecordingAnalyticModule.h"
 
 namespace core::eventbus {
 class IQovEventBus;

@@ -4,6 +4,7 @@
 #include "core/localization/ILocalizationManager.h"
 #include "core/saldor/ICommunicationManager.h"
 #include "core/saldor/IConfiguration.h"
+#include "game/purchase/StoreManager.h"
 #include "platform/log/Log.h"
 
 namespace game::fsm {
@@ -39,9 +40,6 @@ void AndroidInitializeState::setLanguage() {
 
 void AndroidInitializeState::registerPanels() { InitializeState::registerPanels(); }
 
-void AndroidInitializeState::initializeStore() {
-    // The coin shop comes with the store's own work; until then its step is skipped.
-    platform::log::info(LOG, "the coin shop is not built yet: its initialisation is skipped");
-}
+void AndroidInitializeState::initializeStore() { purchase::StoreManager::instance().initialize(*context()); }
 
 }  // namespace game::fsm

@@ -100,18 +100,10 @@ TEST(AppStateMachine, StartEndsInTheTitleAfterTheTitlePageViewTheLoadPageViewAnd
     ShellRig rig;
     ASSERT_TRUE(rig.booted());
     EXPECT_EQ(rig.state(), states::IntroState::Name);
-    const auto& calls = rig.analytics().calls;
-    ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls[0].what, "pageView");
-    EXPECT_EQ(calls[0].name, "TitleScreen");
-    EXPECT_EQ(calls[0].step, 0);
-    EXPECT_TRUE(calls[0].payload.isNull());
-    EXPECT_EQ(calls[1].name, "GameLoad");
-    EXPECT_EQ(calls[1].step, 1);
-    EXPECT_EQ(calls[1].payload, platform::data::Value::map({{"Page", "GameLoad"}}));
-    EXPECT_EQ(calls[2].what, "beginSession");
-    EXPECT_TRUE(calls[2].payload.has("RefSource"));
-    EXPECT_TRUE(calls[2].payload["RefSource"].isNull()) << "no hosting page: no referral source";
+    // No hosting page: no referral source.
+    EXPECT_EQ(rig.analytics().calls, (std::vector<std::string>{"pageView TitleScreen 0 null",
+                                                               "pageView GameLoad 1 {\"Page\":\"GameLoad\"}",
+                                                               "beginSession {\"RefSource\":null}"}));
     EXPECT_EQ(DataAccessor::instance().numPageViews(), 2);
 }
 
@@ -143,9 +135,9 @@ TEST(AppStateMachine, RequestsSwitchInsideTheirDispatchAndASameStateRequestIsIgn
     EXPECT_EQ(loading[0], platform::data::Value::map({{"gameStateName", "GamePlayState"}}));
 
     // The state it is in: no exit, no entry, no page view.
-    const auto pages = rig.analytics().pages();
+    const auto calls = rig.analytics().calls;
     rig.request(states::LevelSelectState::Name);
-    EXPECT_EQ(rig.analytics().pages(), pages);
+    EXPECT_EQ(rig.analytics().calls, calls);
 
     // An undeclared transition is a programming error.
     rig.request(states::IntroState::Name);

@@ -1,4 +1,4 @@
-#include "app/StoreManager.h"
+#include "game/purchase/StoreManager.h"
 
 #include "core/analytic/IAnalyticManager.h"
 #include "core/app/IApplicationContext.h"
@@ -16,9 +16,8 @@
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/board/utils/GameProperties.h"
 
-namespace app {
+namespace game::purchase {
 namespace {
-using game::purchase::IAPDirector;
 using platform::data::Value;
 using zintaro::game::settings::DataAccessor;
 using zintaro::gameplay::board::events::GameEvent;
@@ -142,4 +141,4 @@ void StoreManager::onBuyExtraMovesAttempt(platform::events::Event&) {
                                            {"Level", data.currentLevel()}}));
 }
 
-}  // namespace app
+}  // namespace game::purchase

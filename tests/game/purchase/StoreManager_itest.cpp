@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/StoreManager.h"
+#include "game/purchase/StoreManager.h"
 #include "core/eventbus/EventBusProxy.h"
 #include "core/panels/panelManager/IPanelManager.h"
 #include "core/storage/StorageManagerLocalStore.h"
@@ -10,7 +10,7 @@
 #include "support/TempDir.h"
 #include "zintaro/game/settings/DataAccessor.h"
 
-using app::StoreManager;
+using game::purchase::StoreManager;
 using platform::data::Value;
 using zintaro::game::settings::DataAccessor;
 

@@ -20,7 +20,7 @@ namespace core::panels::panelManager {
 class IPanelManager;
 }
 
-namespace app {
+namespace game::purchase {
 
 // The coin shop's logic, one for the run. A confirmed pack is credited to the
 // player (once per purchase key) and reported to analytics, a failed one only
@@ -59,4 +59,4 @@ private:
     std::vector<core::saldor::entities::InventoryPackEntity> _storeItems;
 };
 
-}  // namespace app
+}  // namespace game::purchase

@@ -1,8 +1,7 @@
-#include "support/RecordingAnalytics.h"
+#include "support/RecordingAnalyticModule.h"
 
 #include "core/analytic/AnalyticModule.h"
 #include "core/modules/BaseModuleInfo.h"
-#include "tavrin/FakeAsyncAction.h"
 
 namespace testsupport {
 
@@ -15,26 +14,6 @@ public:
     }
 };
 }  // namespace
-
-std::vector<std::string> RecordingAnalyticManager::pages() const {
-    std::vector<std::string> names;
-    for (const Call& c : calls)
-        if (c.what == "pageView") names.push_back(c.name);
-    return names;
-}
-
-std::vector<RecordingAnalyticManager::Call> RecordingAnalyticManager::of(const std::string& what) const {
-    std::vector<Call> found;
-    for (const Call& c : calls)
-        if (c.what == what) found.push_back(c);
-    return found;
-}
-
-RecordingAnalyticManager::Action RecordingAnalyticManager::record(std::string what, std::string name, int32_t step,
-                                                                 platform::data::Value payload) {
-    calls.push_back({std::move(what), std::move(name), step, std::move(payload)});
-    return std::make_shared<tavrin::FakeAsyncAction>();
-}
 
 RecordingAnalyticModule::RecordingAnalyticModule() {
     _info = std::make_unique<Info>();
