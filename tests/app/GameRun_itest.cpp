@@ -104,13 +104,14 @@ TEST_F(GameRun, RealWindowScriptShowsTheBarPartWayTheOpaqueBootScreenAndTheStage
     const auto after = shot("after-fade");
     ASSERT_EQ(bar.width(), 480);
     ASSERT_EQ(after.height(), 740);
-    // The boot background covers the window until the fade; then the empty
-    // stage (black: the game object draws nothing yet) shows.
+    // The boot background covers the window until the fade; then the title
+    // screen shows, with its Play button at 0.7 of the height.
     auto dark = [](uint32_t argb) { return ((argb >> 16) & 0xFF) < 8 && ((argb >> 8) & 0xFF) < 8 && (argb & 0xFF) < 8; };
     EXPECT_FALSE(dark(opaque.getPixel32(20, 20)));
     EXPECT_EQ(opaque.getPixel32(20, 20), bar.getPixel32(20, 20)) << "the same opaque background";
-    EXPECT_TRUE(dark(after.getPixel32(20, 20)));
-    EXPECT_TRUE(dark(after.getPixel32(240, 518)));
+    EXPECT_FALSE(dark(after.getPixel32(20, 20)));
+    EXPECT_NE(after.getPixel32(20, 20), opaque.getPixel32(20, 20)) << "the title, not the boot screen";
+    EXPECT_NE(after.getPixel32(240, 518), opaque.getPixel32(240, 518));
     // The bar (centre at 0.7 of the height) is filled further once loading is done.
     int barDiff = 0;
     for (int x = 100; x < 380; ++x) barDiff += bar.getPixel32(x, 518) != opaque.getPixel32(x, 518);

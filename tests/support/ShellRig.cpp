@@ -9,6 +9,7 @@
 #include "core/panels/panelManager/IPanelManager.h"
 #include "core/storage/IStorageManager.h"
 #include "platform/display/GpuScene.h"
+#include "platform/native/Standins.h"
 #include "platform/runtime/IRuntimeClient.h"
 #include "platform/scene/DisplayObjectContainer.h"
 #include "platform/scene/Stage.h"
@@ -44,6 +45,8 @@ void StandInPanel::close() {
 
 ShellRig::ShellRig(Options options) : _boot(std::make_unique<BootRig>(ZINTARO_PACKAGE_DIR, options.width, options.height)) {
     StandInPanel::log().clear();
+    _standins = std::make_unique<platform::native::Standins>();
+    platform::native::Standins::install(_standins.get());
     if (options.prepare) options.prepare(_boot->dataDir());
     _analytics = std::make_shared<RecordingAnalyticModule>();
     _boot->start([this](app::AndroidApplicationConfigurator& c) { c.addModule(_analytics); });
@@ -64,6 +67,8 @@ ShellRig::~ShellRig() {
             for (size_t i = 0; i < _tokens.size(); ++i)
                 b->removeSceneEventListener(_heardKeys[i].first, _tokens[i], _heardKeys[i].second);
     _boot.reset();
+    platform::native::Standins::install(nullptr);
+    _standins.reset();
 }
 
 zintaro::game::Game& ShellRig::game() { return *dynamic_cast<zintaro::game::Game*>(_boot->application().game()); }

@@ -22,6 +22,9 @@ class IFSM;
 namespace core::panels::panelManager {
 class IPanelManager;
 }
+namespace platform::native {
+class Standins;
+}
 namespace platform::scene {
 class DisplayObject;
 class Stage;
@@ -66,6 +69,7 @@ public:
     core::panels::panelManager::IPanelManager& panels();
     RecordingAnalyticManager& analytics() { return _analytics->manager(); }
     platform::scene::Stage& stage();
+    platform::native::Standins& standins() { return *_standins; }
 
     // One frame of 16 ms / frames until `done` (at most `max`).
     void frame() { _boot->frame(); }
@@ -92,6 +96,8 @@ public:
 
 private:
     std::unique_ptr<BootRig> _boot;
+    // The device stand-ins of this app alone (state in memory).
+    std::unique_ptr<platform::native::Standins> _standins;
     std::shared_ptr<RecordingAnalyticModule> _analytics;
     std::vector<std::unique_ptr<std::vector<platform::data::Value>>> _heard;
     std::vector<std::pair<std::string, std::string>> _heardKeys;

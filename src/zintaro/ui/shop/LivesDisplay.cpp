@@ -90,6 +90,11 @@ void LivesDisplay::initialize(core::app::IApplicationContext& context) {
         addChild(_getLivesButton);
     }
 
+    // The widget is centred on its origin (the screens place it by its centre).
+    const platform::scene::Rectangle extent = getBounds(this);
+    const float shift = -(extent.x + extent.width / 2);
+    for (int i = 0; i < numChildren(); ++i) getChildAt(i)->setX(getChildAt(i)->x() + shift);
+
     _timerQueue = &platform::runtime::LoopQueue::main();
     _gameTimer = _timerQueue->setInterval(UPDATE_MS, [this] { update(); });
     update();

@@ -3,7 +3,8 @@
 // " lots" with "∞" for infinite lives) on a bar beside it, read once a second
 // from the player data by the wall clock. With no life left a pulsing "+"
 // ("getLivesButton") shows, and a touch that begins anywhere on the widget
-// opens the lives popup. Built at the texture set's scale, drawn at 0.7.
+// opens the lives popup. Built at the texture set's scale, drawn at 0.7,
+// centred on its origin.
 #include <memory>
 
 #include "platform/runtime/LoopQueue.h"

@@ -11,6 +11,8 @@
 #include "core/ui/components/textfield/QovTextField.h"
 #include "platform/log/Log.h"
 #include "zintaro/game/fsm/states/IntroState.h"
+#include "zintaro/game/panels/IntroPanel.h"
+#include "zintaro/game/panels/LevelsPanel.h"
 #include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/PanelNames.h"
@@ -71,7 +73,8 @@ void InitializeState::registerFonts() {
 void InitializeState::registerPanels() {
     auto* manager = panelManager();
     if (!manager) return;
-    (void)manager;  // PANELS-PENDING
+    manager->registerPanel(PanelNames::INTRO_PANEL, PanelKind::of<game::panels::IntroPanel>());
+    manager->registerPanel(PanelNames::LEVELS_PANEL, PanelKind::of<game::panels::LevelsPanel>());
 }
 
 void InitializeState::initializeLevelSystem() {
