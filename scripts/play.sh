@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game from a build folder: scripts/play.sh [BUILD_DIR] [game options...]
 # With no display, SDL's offscreen driver renders real frames through Mesa;
-# the run is then limited to 300 frames (unless --frames or --script is given)
-# and the last frame is written to a screenshot folder that is named here.
+# unless --frames or --script is given the run then plays
+# scripts/play-walkthrough.txt (the title, level select, level 1) and its
+# screenshots go to a folder that is named here.
 set -euo pipefail
 build=${1:-build/relwithdebinfo}
 shift || true
@@ -18,7 +19,8 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${SDL_VIDEODRIVER:-}
   echo "play: no display found; using SDL's offscreen driver (frames are rendered, nothing is shown)."
   if ! has --headless; then
     if ! has --frames && ! has --script; then
-      args+=(--frames 300)
+      args+=(--script "$(dirname "$0")/play-walkthrough.txt")
+      echo "play: playing scripts/play-walkthrough.txt: the title, level select and level 1"
     fi
     if ! has --screenshot-dir; then
       shots="$build/screenshots"

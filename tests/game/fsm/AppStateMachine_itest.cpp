@@ -162,7 +162,11 @@ TEST(AppStateMachine, BackIsTheUiEventOutsideTheTitleAndTheSystemsAtTheTitle) {
         ShellRig rig(withStandIns());
         ASSERT_TRUE(rig.booted());
         if (std::string(c.state) != states::IntroState::Name) rig.request(states::LevelSelectState::Name);
-        if (std::string(c.state) == states::GameState::Name) rig.request(states::GameState::Name);
+        if (std::string(c.state) == states::GameState::Name) {
+            // A level is chosen: the screen's loading overlay asks for the game state.
+            rig.sceneEvent(GameEvent::LEVEL_SELECTED, platform::data::Value::map({{"level", 0}}));
+            rig.runUntil([&] { return rig.state() == states::GameState::Name; }, 60);
+        }
         ASSERT_EQ(rig.state(), c.state);
         int defaults = 0;
         rig.boot().stage().setBackKeyDefault([&defaults] { ++defaults; });
@@ -203,13 +207,14 @@ TEST(AppStateMachine, TheBackgroundPausesOnlyTheSoundsAndTheTicksGoOn) {
 TEST(LevelSelectState, NoLifeOpensTheLivesPopupAndKeepsListeningALifeLeadsOnOnce) {
     ShellRig rig(withStandIns());
     ASSERT_TRUE(rig.booted());
+    auto& loading = rig.hear(GameEvent::SHOW_LOADING_AND_CLOSE_LEVEL_SELECT);
+    rig.request(states::LevelSelectState::Name);
+    // The grid has recorded the highest unlocked level; lives count from index 11 on.
     auto* player = DataAccessor::instance().playerData();
-    player->setHighestLevelCompleted(11);  // lives count from here
+    player->setHighestLevelCompleted(11);
     const double now = double(platform::runtime::wallClock().nowEpochMs());
     player->setTimestampWhenLivesFull(now + 5 * zintaro::gameplay::board::utils::GameProperties::TIME_BETWEEN_REGAIN_LIVES);
     ASSERT_EQ(player->getNumLivesLeft(), 0);
-    auto& loading = rig.hear(GameEvent::SHOW_LOADING_AND_CLOSE_LEVEL_SELECT);
-    rig.request(states::LevelSelectState::Name);
     StandInPanel::log().clear();
 
     rig.sceneEvent(GameEvent::LEVEL_SELECTED, platform::data::Value::map({{"level", 3}}));

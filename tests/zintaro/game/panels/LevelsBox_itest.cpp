@@ -48,10 +48,11 @@ bool shows(const platform::texture::Texture* t, const std::string& region) {
     return sameRegion(t, r.get());
 }
 
-// Scores that win levels 0 .. n-1 with the given stars (1 -> 150, 2 -> 250, 3 -> 350).
+// Scores that win levels 0 .. n-1 with the given stars (1 -> 150, 2 -> 250,
+// 3 -> 350), and no score for the levels after them up to 100.
 std::map<int, double> wins(int n, int stars = 1) {
     std::map<int, double> m;
-    for (int i = 0; i < n; ++i) m[i] = 50 + 100.0 * stars;
+    for (int i = 0; i < 100; ++i) m[i] = i < n ? 50 + 100.0 * stars : 0;
     return m;
 }
 
@@ -217,9 +218,9 @@ TEST(LevelsBox, PagesTheOpeningPageAndTheHighestUnlockedLevel) {
         {48, 23, 2, 24, 0, 23, false, true}, {48, 30, 2, 24, 1, 30, true, false}, {20, 5, 1, 20, 0, 5, false, false},
         {73, 72, 4, 1, 3, 72, true, false},
     };
+    ShellRig rig;
+    ASSERT_TRUE(rig.booted());
     for (const auto& row : table) {
-        ShellRig rig;
-        ASSERT_TRUE(rig.booted());
         DataAccessor::instance().playerData()->setHighestLevelCompleted(99);
         rig.useCatalogue(row.levels, wins(row.won));
         Grid grid(rig);
@@ -255,9 +256,9 @@ TEST(LevelsBox, SwipesTurnPagesByDistanceOrFlick) {
         {"a flick left on the last page", 1, 400, [] { auto p = path(393, -137, 1, 0); p.insert(p.begin(), 393); p.push_back(243); return p; }(), 1},
         {"6 px is no drag", 0, 400, {398, 396, 394}, 0},
     };
+    ShellRig rig;
+    ASSERT_TRUE(rig.booted());
     for (const auto& row : table) {
-        ShellRig rig;
-        ASSERT_TRUE(rig.booted());
         rig.useCatalogue(48, wins(row.startPage * 24));
         Grid grid(rig);
         ASSERT_EQ(grid.box->currentPage(), row.startPage) << row.name;

@@ -60,7 +60,7 @@ size_t musicChannels() {
 
 std::map<int, double> wins(int n) {
     std::map<int, double> m;
-    for (int i = 0; i < n; ++i) m[i] = 150;
+    for (int i = 0; i < 48; ++i) m[i] = i < n ? 150 : 0;
     return m;
 }
 
@@ -142,10 +142,11 @@ TEST(LevelsPanel, TheLivesDisplayShowsFromTheTwelfthLevelOn) {
         int won;
         bool shown;
     } table[] = {{0, false}, {10, false}, {11, true}, {30, true}};
+    ShellRig rig(popups());
+    ASSERT_TRUE(rig.booted());
     for (const auto& row : table) {
-        ShellRig rig(popups());
-        ASSERT_TRUE(rig.booted());
         rig.useCatalogue(48, wins(row.won));
+        rig.request(states::IntroState::Name);
         rig.request(states::LevelSelectState::Name);
         auto* screen = openPanel<LevelsPanel>(rig, PanelNames::LEVELS_PANEL);
         ASSERT_NE(screen, nullptr);

@@ -186,11 +186,11 @@ TEST(LivesDisplay, TextsByTheWallClockAndThePulsingPlus) {
         // 19:59.4 to the next life shows as the whole second it rounds up to.
         {"no life left, a little less", false, 11, 99.99, "20:00", "0", true},
     };
+    ShellRig rig(shopRig());
+    ASSERT_TRUE(rig.booted());
     for (const auto& row : table) {
-        ShellRig rig(shopRig());
-        ASSERT_TRUE(rig.booted());
         auto* player = DataAccessor::instance().playerData();
-        if (row.infinite) player->restoreFrom(platform::data::Value::map({{"hasInfiniteLives", true}}));
+        player->restoreFrom(platform::data::Value::map({{"hasInfiniteLives", row.infinite}}));
         player->setHighestLevelCompleted(row.highest);
         player->setTimestampWhenLivesFull(now() + row.fullIn * MINUTE);
         auto lives = std::make_shared<LivesDisplay>();
@@ -259,9 +259,9 @@ TEST(BoughtCoinsEffect, CoinsAndSoundsByRewardIndex) {
         {7, 320, {"CoinsSpill"}, 64},
         {-1, 320, {"CoinsSpill"}, 64},
     };
+    ShellRig rig;
+    ASSERT_TRUE(rig.booted());
     for (const auto& row : table) {
-        ShellRig rig;
-        ASSERT_TRUE(rig.booted());
         testsupport::ScriptedRandom cosmetic({}, 0.5);
         zintaro::utils::GameRandom::setCosmetic(&cosmetic);
         testsupport::RecordingSoundManager sounds;
