@@ -122,7 +122,7 @@ void AndroidApplicationConfigurator::setStage(platform::data::Value stage) {
 }
 
 std::unique_ptr<core::game::IGame> AndroidApplicationConfigurator::createGame(platform::data::Dict& gameParams) {
-    return withDirectLevel(makeGame<game::fsm::AndroidAppFsmConfiguration, game::AndroidGame>(gameParams), gameParams);
+    return makeGame<game::fsm::AndroidAppFsmConfiguration, game::AndroidGame>(gameParams);
 }
 
 }  // namespace app

@@ -15,8 +15,8 @@
 #include "platform/texture/BitmapData.h"
 #include "support/BootRig.h"
 #include "support/GameProcess.h"
-#include "support/ShellRig.h"
 #include "support/TempDir.h"
+#include "zintaro/game/settings/levels/LevelsSystem.h"
 
 namespace {
 
@@ -131,15 +131,23 @@ TEST_P(ShellRun, FromTheTitleThroughLevelSelectIntoLevelOne) {
 
 TEST_P(ShellRun, ThirtyLevelsWonOpenOnPageTwoWithStarsZonesLocksAndLives) {
     const Size size = GetParam();
-    // A catalogue of 48 levels, and a data folder holding wins of levels 1 to 30.
-    testsupport::OverlayPackage package({{"assets/config/levels.xml", testsupport::ShellRig::levelFile(48)}});
+    // A data folder holding wins of the shipped levels 1 to 30, with one, two
+    // and three stars in turn (each score its level's threshold).
+    zintaro::game::settings::levels::LevelsSystem catalogue;
+    const std::string file = std::string(ZINTARO_PACKAGE_DIR) + "/assets/config/levels.xml";
+    ASSERT_EQ(catalogue.initializeFromXml(testsupport::readFile(file), file), "");
+    ASSERT_GE(catalogue.levels().size(), 48u);
     const fs::path data = tmp / "won-data";
     fs::create_directories(data);
     {
         core::storage::StorageManagerLocalStore store(std::string("zintaroSO"), std::string("/"), data);
-        for (int i = 0; i < 30; ++i) store.saveData("highScore_level" + std::to_string(i), 50 + 100 * (1 + i % 3));
+        for (int i = 0; i < 30; ++i) {
+            const auto& stars = catalogue.levels()[size_t(i)].params->starsData().getCurrentStarThresholds();
+            ASSERT_EQ(stars.size(), 3u) << "level " << i + 1;
+            store.saveData("highScore_level" + std::to_string(i), stars[size_t(i % 3)]);
+        }
     }
-    const auto o = run("won", "9000 tap playButton\n10600 screenshot levelselect-won\n10700 quit\n", data, package.path());
+    const auto o = run("won", "9000 tap playButton\n10600 screenshot levelselect-won\n10700 quit\n", data);
     ASSERT_EQ(o.status, 0) << o.output.substr(0, 4000);
     const auto levels = shot("levelselect-won");
     // Page 2: levels 25 to 30 won (zone 1), 31 open, 32 and on locked; zone 2 from 37.

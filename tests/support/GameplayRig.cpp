@@ -5,7 +5,9 @@
 #include "core/fsm/IFSMFactory.h"
 #include "core/sounds/ISoundManager.h"
 #include "platform/tween/Juggler.h"
-#include "zintaro/app/DirectLevelGame.h"
+#include "game/fsm/AndroidGameState.h"
+#include "zintaro/game/fsm/states/GameState.h"
+#include "zintaro/game/fsm/states/InitializeState.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
@@ -93,7 +95,8 @@ void GameplayRig::enter(int level) {
 
 void GameplayRig::leave() {
     if (!_gameplay) return;
-    zintaro::app::DirectLevelGame::exitLevel(std::move(_gameplay), _context);
+    zintaro::game::fsm::states::GameState::leaveLevel(std::move(_gameplay));
+    game::fsm::AndroidGameState::closeLevelPanels(_context);
 }
 
 void GameplayRig::tick(int n) {

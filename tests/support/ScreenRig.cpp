@@ -10,7 +10,9 @@
 #include "core/fsm/IFSM.h"
 #include "zintaro/game/fsm/AppFsmChangeStateEvent.h"
 #include "core/panels/panelManager/PanelManager.h"
-#include "zintaro/app/DirectLevelGame.h"
+#include "game/fsm/AndroidGameState.h"
+#include "zintaro/game/fsm/states/GameState.h"
+#include "zintaro/game/fsm/states/InitializeState.h"
 #include "zintaro/game/panels/GamePanel.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/gameplay/board/Board.h"
@@ -28,9 +30,8 @@ ScreenRig::ScreenRig(const std::string& levels, int width, int height, std::file
     _boot.start();
     if (!_boot.boot()) throw std::runtime_error("the app did not boot");
     auto& ctx = context();
+    // The game's first state has registered the fonts and the panels.
     std::string error;
-    if (!zintaro::app::DirectLevelGame::registerFonts(ctx, error)) throw std::runtime_error(error);
-    zintaro::app::DirectLevelGame::registerLevelPanels(ctx);
     auto& data = DataAccessor::instance();
     if (!data.levelSystem()) data.initialize(ctx);
     auto* catalogue = data.levelSystem();
@@ -39,8 +40,8 @@ ScreenRig::ScreenRig(const std::string& levels, int width, int height, std::file
         error = catalogue->initializeFromXml("<data><Levels>" + levels + "</Levels></data>", "levels.xml");
     } else {
         auto* files = ctx.getRealization<core::assets::fileManager::IFileManager>();
-        auto file = files ? files->getFile(zintaro::app::DirectLevelGame::LEVEL_FILE) : nullptr;
-        error = file ? catalogue->initializeFromXml(file->content(), zintaro::app::DirectLevelGame::LEVEL_FILE)
+        auto file = files ? files->getFile(zintaro::game::fsm::states::InitializeState::LEVELS_FILE) : nullptr;
+        error = file ? catalogue->initializeFromXml(file->content(), zintaro::game::fsm::states::InitializeState::LEVELS_FILE)
                      : "the level file is not in the file cache";
     }
     if (!error.empty()) throw std::runtime_error(error);
@@ -81,7 +82,8 @@ void ScreenRig::enter(int index, uint64_t seed) {
 
 void ScreenRig::leave() {
     if (!_gameplay) return;
-    zintaro::app::DirectLevelGame::exitLevel(std::move(_gameplay), context());
+    zintaro::game::fsm::states::GameState::leaveLevel(std::move(_gameplay));
+    game::fsm::AndroidGameState::closeLevelPanels(context());
 }
 
 void ScreenRig::tick(int n) {

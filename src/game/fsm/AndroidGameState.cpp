@@ -1,6 +1,7 @@
 #include "game/fsm/AndroidGameState.h"
 
 #include "core/app/IApplicationContext.h"
+#include "core/panels/panelManager/IPanelManager.h"
 #include "core/saldor/CommunicationEvent.h"
 #include "core/saldor/ICommunicationManager.h"
 #include "platform/log/Log.h"
@@ -33,10 +34,15 @@ void AndroidGameState::exit() {
         page->removeEventListener(CommunicationEvent::ON_ACTION_PAUSE, this, &AndroidGameState::onPagePause);
         page->removeEventListener(CommunicationEvent::ON_ACTION_RESUME, this, &AndroidGameState::onPageResume);
     }
-    // The same panels as level select closes, then a message box the level left open.
-    closePanels(zintaro::game::fsm::states::LevelSelectState::PANELS_CLOSED_ON_EXIT);
-    const char* const message[] = {PanelNames::DEFAULT_MESSAGE};
-    closePanels(message);
+    closeLevelPanels(*context());
+}
+
+void AndroidGameState::closeLevelPanels(core::app::IApplicationContext& context) {
+    auto* panels = context.getRealization<core::panels::panelManager::IPanelManager>();
+    if (!panels) return;
+    for (const char* name : zintaro::game::fsm::states::LevelSelectState::PANELS_CLOSED_ON_EXIT) panels->closeByName(name);
+    // A message box that a level opened with an auto-hide time closes on that level's time, which stops with it.
+    panels->closeByName(PanelNames::DEFAULT_MESSAGE);
 }
 
 }  // namespace game::fsm

@@ -16,6 +16,9 @@ public:
     void enter() override;
     void exit() override;
 
+    // What the exit closes by name: the panels level select closes, then the message box.
+    static void closeLevelPanels(core::app::IApplicationContext& context);
+
 private:
     void onPagePause(platform::events::Event& event);
     void onPageResume(platform::events::Event& event);

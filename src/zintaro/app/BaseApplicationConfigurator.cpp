@@ -11,7 +11,6 @@
 #include "core/storage/StorageModule.h"
 #include "core/ui/GuiModule.h"
 #include "core/ui/guiSystem/GuiLayout.h"
-#include "zintaro/app/DirectLevelGame.h"
 #include "zintaro/game/Game.h"
 #include "zintaro/game/fsm/AppFsmConfiguration.h"
 
@@ -53,18 +52,12 @@ BaseApplicationConfigurator::BaseApplicationConfigurator(Actions actions, std::f
 }
 
 std::unique_ptr<core::game::IGame> BaseApplicationConfigurator::createGame(platform::data::Dict& gameParams) {
-    return withDirectLevel(makeGame<game::fsm::AppFsmConfiguration, game::Game>(gameParams), gameParams);
+    return makeGame<game::fsm::AppFsmConfiguration, game::Game>(gameParams);
 }
 
 void BaseApplicationConfigurator::setDirectLevel(int level, std::optional<uint64_t> seed) {
     _directLevel = level;
     _directSeed = seed;
-}
-
-std::unique_ptr<core::game::IGame> BaseApplicationConfigurator::withDirectLevel(std::unique_ptr<core::game::IGame> game,
-                                                                             const platform::data::Dict& gameParams) const {
-    if (_directLevel < 0) return game;
-    return std::make_unique<DirectLevelGame>(std::move(game), gameParams, _directLevel, _directSeed);
 }
 
 }  // namespace zintaro::app

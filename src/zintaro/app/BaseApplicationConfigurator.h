@@ -32,13 +32,11 @@ public:
     int directLevel() const { return _directLevel; }
 
 protected:
-    // The game object, wrapped in one that opens the direct level when one was asked for.
-    std::unique_ptr<core::game::IGame> withDirectLevel(std::unique_ptr<core::game::IGame> game,
-                                                       const platform::data::Dict& gameParams) const;
     // The configuration (made with the context of the parameters) goes into
-    // the parameters; the game object is made from them and initialised.
+    // the parameters; the game object is made from them, told the direct
+    // level when one was asked for, and initialised.
     template <class Configuration, class GameObject>
-    static std::unique_ptr<core::game::IGame> makeGame(platform::data::Dict& gameParams) {
+    std::unique_ptr<core::game::IGame> makeGame(platform::data::Dict& gameParams) const {
         auto* context = gameParams.find(core::game::BaseGame::GAME_PARAM_APP_CONTEXT)
                             ? gameParams.find(core::game::BaseGame::GAME_PARAM_APP_CONTEXT)->as<core::app::IApplicationContext>()
                             : nullptr;
@@ -46,6 +44,7 @@ protected:
             gameParams.set(GameObject::GAME_PARAM_FSM_CONFIG,
                            platform::data::Value::shared<core::fsm::IFSMConfiguration>(Configuration::template create<Configuration>(*context)));
         auto game = std::make_unique<GameObject>(gameParams);
+        if (_directLevel >= 0) game->setDirectLevel(_directLevel, _directSeed);
         game->initialize();
         return game;
     }

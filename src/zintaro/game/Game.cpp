@@ -22,8 +22,12 @@
 #include "zintaro/game/fsm/AppFsmChangeStateEvent.h"
 #include "zintaro/game/fsm/AppFsmConfiguration.h"
 #include "zintaro/game/fsm/states/GameState.h"
+#include "zintaro/game/fsm/states/InitializeState.h"
 #include "zintaro/game/fsm/states/IntroState.h"
+#include "zintaro/game/fsm/states/LevelSelectState.h"
+#include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/EventBusConstants.h"
+#include "zintaro/gameplay/board/score/ScoreAggregator.h"
 
 namespace zintaro::game {
 
@@ -76,6 +80,32 @@ void Game::start() {
         const std::optional<std::string> source = getRefSource();
         analyticsManager->beginSession(Value::map({{"RefSource", source ? Value(*source) : Value()}}));
     }
+    if (_directLevel >= 0 && _fsm && _eventBus) openDirectLevel();
+}
+
+void Game::setDirectLevel(int level, std::optional<uint64_t> seed) {
+    _directLevel = level;
+    _directSeed = seed;
+}
+
+void Game::openDirectLevel() {
+    auto& data = settings::DataAccessor::instance();
+    const size_t count = data.levelSystem() ? data.levelSystem()->levels().size() : 0;
+    if (size_t(_directLevel) >= count) {
+        platform::log::error(LOG, std::string(fsm::states::InitializeState::LEVELS_FILE) + ": level " +
+                                      std::to_string(_directLevel) + " does not exist (the file holds " +
+                                      std::to_string(count) + " levels)");
+        return;
+    }
+    platform::log::info(LOG, "level " + std::to_string(_directLevel) + " opens" +
+                                 (_directSeed ? " with the rules seeded " + std::to_string(*_directSeed) : std::string()));
+    data.setCurrentLevel(_directLevel);
+    data.scoreAggregator().reset();
+    fsm::states::GameState::seedNextLevel(_directSeed);
+    fsm::AppFsmChangeStateEvent toLevelSelect(fsm::states::LevelSelectState::Name);
+    _eventBus->dispatchEvent(toLevelSelect);
+    fsm::AppFsmChangeStateEvent toLevel(fsm::states::GameState::Name);
+    _eventBus->dispatchEvent(toLevel);
 }
 
 void Game::onGameStateEventHandler(fsm::AppFsmChangeStateEvent& event) {

@@ -56,6 +56,10 @@ public:
     void destroy() override;
 
     core::fsm::IFSM* appFsm() const { return _fsm.get(); }
+    // Play automation (`--level N`, `--seed S`): once started, the game goes
+    // straight from the title through level select into level N (from 0),
+    // its rules' stream seeded with S; -1: the title stays.
+    void setDirectLevel(int level, std::optional<uint64_t> seed);
     // The referral source in a page location: after its last "?", the value of
     // the first of "rs", "ref" and "fb_source" that has one (an empty one
     // counts); none without a "?" or any of them.
@@ -79,7 +83,11 @@ protected:
     std::unique_ptr<app::StorageManager> _storageManager;
 
 private:
+    void openDirectLevel();
+
     bool _started = false;
+    int _directLevel = -1;
+    std::optional<uint64_t> _directSeed;
 };
 
 }  // namespace zintaro::game

@@ -19,7 +19,10 @@
 #include "game/fsm/AndroidInitializeState.h"
 #include "game/fsm/AndroidIntroState.h"
 #include "platform/runtime/KeyCodes.h"
+#include "support/ScriptedRandom.h"
 #include "support/ShellRig.h"
+#include "zintaro/gameplay/board/base/DelayTimer.h"
+#include "zintaro/utils/GameUtility.h"
 #include "zintaro/game/Game.h"
 #include "zintaro/game/fsm/AppFsmConfiguration.h"
 #include "zintaro/game/fsm/states/GameState.h"
@@ -293,4 +296,69 @@ TEST(LevelSelectState, ExitsCloseTheirPanelsInOrder) {
     std::vector<std::string> log = StandInPanel::log();
     log.resize(std::min(log.size(), closes.size()));
     EXPECT_EQ(log, closes) << "the game state's exit";
+}
+
+TEST(LevelSelectState, EachEntryDrawsANewColourOrderForTheCurrentLevel) {
+    ShellRig rig;
+    ASSERT_TRUE(rig.booted());
+    rig.useCatalogue(30);  // levels without a fixed colour mapping
+    DataAccessor::instance().setCurrentLevel(2);
+    auto& colours = DataAccessor::instance().getCurrentLevelInfo()->params->colorsData();
+    const auto order = [&] {
+        std::vector<int> o;
+        for (int slot = 0; slot < 5; ++slot) o.push_back(colours.getColor(slot));
+        return o;
+    };
+    for (double draw : {0.0, 0.99, 0.45}) {
+        testsupport::ScriptedRandom rules({}, draw);
+        testsupport::RulesRandomScope scope(rules);
+        std::vector<int> expected = order();
+        zintaro::utils::GameUtility::shuffleIntVector(expected, [draw] { return draw; });
+        rig.request(states::LevelSelectState::Name);
+        EXPECT_EQ(order(), expected) << "draws of " << draw;
+        rig.request(states::IntroState::Name);
+    }
+}
+
+TEST(GameState, EachEntryMakesANewLevelThatTicksReachOnlyWhileItIsPlayed) {
+    ShellRig rig(withStandIns());
+    ASSERT_TRUE(rig.booted());
+    auto& game = rig.game();
+    auto* gameState = dynamic_cast<states::GameState*>(rig.fsm().getStateByName(states::GameState::Name));
+    ASSERT_NE(gameState, nullptr);
+    const auto ticksReachALevel = [&] {
+        bool fired = false;
+        zintaro::gameplay::board::base::DelayTimer timer(&rig.bus(), 99, [&fired] { fired = true; });
+        for (int i = 0; i < 5; ++i) {
+            game.updateLogic(33);
+            game.render(1);
+        }
+        return fired;
+    };
+    EXPECT_FALSE(ticksReachALevel()) << "at the title";
+    rig.request(states::LevelSelectState::Name);
+    EXPECT_FALSE(ticksReachALevel()) << "at level select";
+    EXPECT_EQ(gameState->gameplay(), nullptr);
+
+    // A stale meter count of the level chosen next: the level starts fresh all the same.
+    auto& levels = DataAccessor::instance().levelSystem()->levels();
+    auto& counts = levels[1].params->powerupData().numTilesOfColorIDCleared();
+    for (auto& n : counts) n = 7;
+    DataAccessor::instance().playerData()->setTimestampWhenLivesFull(0);
+    levels[1].isPlayableLevel = true;
+    rig.sceneEvent(GameEvent::LEVEL_SELECTED, platform::data::Value::map({{"level", 1}}));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.state() == states::GameState::Name; }, 60));
+    auto* first = gameState->gameplay();
+    ASSERT_NE(first, nullptr);
+    for (int n : counts) EXPECT_EQ(n, 0) << "the chosen level's meters start empty";
+    EXPECT_TRUE(ticksReachALevel()) << "while the level is played";
+
+    rig.request(states::LevelSelectState::Name);
+    EXPECT_EQ(gameState->gameplay(), nullptr);
+    EXPECT_FALSE(ticksReachALevel()) << "after the level was left";
+    rig.frames(2);
+    rig.sceneEvent(GameEvent::LEVEL_SELECTED, platform::data::Value::map({{"level", 0}}));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.state() == states::GameState::Name; }, 60));
+    ASSERT_NE(gameState->gameplay(), nullptr);
+    EXPECT_TRUE(ticksReachALevel());
 }

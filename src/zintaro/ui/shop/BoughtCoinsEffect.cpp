@@ -26,12 +26,6 @@ int BoughtCoinsEffect::coinsOf(int rewardIndex) {
     }
 }
 
-BoughtCoinsEffect::BoughtCoinsEffect() { setTouchable(false); }
-
-BoughtCoinsEffect::~BoughtCoinsEffect() {
-    if (_end) _end->kill();
-}
-
 void BoughtCoinsEffect::initialize(core::assets::textureManager::ITextureManager* textures,
                                    core::sounds::ISoundManager* sounds, int rewardIndex, float targetX, float targetY) {
     _tm = textures;
@@ -71,7 +65,7 @@ void BoughtCoinsEffect::initialize(core::assets::textureManager::ITextureManager
         delay += (0.5 + 1.5 * random01()) / (10 + 0.2 * n);
     }
     _endsAfter = delay + 1;
-    _end = Juggler::main().delayedCall(_endsAfter, [this] { finish(); });
+    endAfter(_endsAfter);
 }
 
 int BoughtCoinsEffect::coinsInFlight() const {
@@ -91,20 +85,11 @@ void BoughtCoinsEffect::arrive(int i) {
     if (_soundManager && (n <= 60 || (every > 0 && i % every == 0))) _soundManager->playSound("CoinDrop");
 }
 
-void BoughtCoinsEffect::finish() {
-    _end.reset();
-    auto self = shared();
-    removeFromParent();
-    dispose();
-}
-
 void BoughtCoinsEffect::dispose() {
-    if (_end) _end->kill();
-    _end.reset();
     for (auto& coin : _coinImages)
         if (coin) Juggler::main().killTweensOf(coin.get());
     _coinImages.clear();
-    Sprite::dispose();
+    SelfEndingEffect::dispose();
 }
 
 }  // namespace zintaro::ui::shop

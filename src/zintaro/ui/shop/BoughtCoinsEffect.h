@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Image.h"
-#include "platform/scene/Sprite.h"
+#include "zintaro/ui/shop/SelfEndingEffect.h"
 
 namespace core::assets::textureManager {
 class ITextureManager;
@@ -17,13 +17,10 @@ class ITextureManager;
 namespace core::sounds {
 class ISoundManager;
 }
-namespace platform::tween {
-class DelayedCall;
-}
 
 namespace zintaro::ui::shop {
 
-class BoughtCoinsEffect : public platform::scene::Sprite {
+class BoughtCoinsEffect : public SelfEndingEffect {
 public:
     static constexpr float COIN_SIZE = 40;
     static constexpr double FLIGHT_SECONDS = 0.7;
@@ -32,8 +29,6 @@ public:
     // Coins of a reward index: 0 -> 10, 1 -> 30, 2 -> 60, 3 -> 120, any other -> 320.
     static int coinsOf(int rewardIndex);
 
-    BoughtCoinsEffect();
-    ~BoughtCoinsEffect() override;
 
     void initialize(core::assets::textureManager::ITextureManager* textures, core::sounds::ISoundManager* sounds,
                     int rewardIndex, float targetX, float targetY);
@@ -48,13 +43,11 @@ public:
 
 private:
     void arrive(int i);
-    void finish();
 
     core::assets::textureManager::ITextureManager* _tm = nullptr;
     core::sounds::ISoundManager* _soundManager = nullptr;
     int _coinRewardIndex = 0;
     std::vector<std::shared_ptr<platform::scene::Image>> _coinImages;
-    std::shared_ptr<platform::tween::DelayedCall> _end;
     double _endsAfter = 0;
 };
 

@@ -12,12 +12,6 @@ constexpr float CENTRE_X = 240, CENTRE_Y = 370;
 double random01() { return utils::GameRandom::cosmetic().next01(); }
 }  // namespace
 
-BoughtLivesEffect::BoughtLivesEffect() { setTouchable(false); }
-
-BoughtLivesEffect::~BoughtLivesEffect() {
-    if (_end) _end->kill();
-}
-
 void BoughtLivesEffect::initialize(core::assets::textureManager::ITextureManager* textures, core::sounds::ISoundManager*) {
     _tm = textures;
     for (int i = 0; i < HEARTS; ++i) {
@@ -53,22 +47,13 @@ void BoughtLivesEffect::initialize(core::assets::textureManager::ITextureManager
         grow->chain(shrink);
         Juggler::main().tween(heart, 4.0, platform::tween::Ease::QUAD_IN)->animate("y", y - rise).setDelay(wait);
     }
-    _end = Juggler::main().delayedCall(LIFETIME_SECONDS, [this] { finish(); });
-}
-
-void BoughtLivesEffect::finish() {
-    _end.reset();
-    auto self = shared();
-    removeFromParent();
-    dispose();
+    endAfter(LIFETIME_SECONDS);
 }
 
 void BoughtLivesEffect::dispose() {
-    if (_end) _end->kill();
-    _end.reset();
     for (auto& heart : _heartImages) Juggler::main().killTweensOf(heart.get());
     _heartImages.clear();
-    Sprite::dispose();
+    SelfEndingEffect::dispose();
 }
 
 }  // namespace zintaro::ui::shop

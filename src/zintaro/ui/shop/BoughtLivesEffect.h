@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/scene/Image.h"
-#include "platform/scene/Sprite.h"
+#include "zintaro/ui/shop/SelfEndingEffect.h"
 
 namespace core::assets::textureManager {
 class ITextureManager;
@@ -15,19 +15,14 @@ class ITextureManager;
 namespace core::sounds {
 class ISoundManager;
 }
-namespace platform::tween {
-class DelayedCall;
-}
 
 namespace zintaro::ui::shop {
 
-class BoughtLivesEffect : public platform::scene::Sprite {
+class BoughtLivesEffect : public SelfEndingEffect {
 public:
     static constexpr int HEARTS = 36;
     static constexpr double LIFETIME_SECONDS = 6;
 
-    BoughtLivesEffect();
-    ~BoughtLivesEffect() override;
 
     // It plays no sound, although it is given the sound manager.
     void initialize(core::assets::textureManager::ITextureManager* textures, core::sounds::ISoundManager* sounds);
@@ -35,11 +30,9 @@ public:
     void dispose() override;
 
 private:
-    void finish();
 
     std::vector<std::shared_ptr<platform::scene::Image>> _heartImages;
     core::assets::textureManager::ITextureManager* _tm = nullptr;
-    std::shared_ptr<platform::tween::DelayedCall> _end;
 };
 
 }  // namespace zintaro::ui::shop

@@ -165,10 +165,11 @@ TEST(GamePanel, BackResumesAPausedLevelAndOtherwiseLeavesIt) {
     back(rig);
     EXPECT_EQ(rig.appRequests, std::vector<std::string>{"LevelsSelectState"});
     EXPECT_FALSE(rig.inLevel());
-    // The game panel disposed without the manager's close has left its list; Back no longer reaches it.
+    // The game panel disposed without the manager's close has left its list; Back no longer reaches it:
+    // the level-select screen the app went to answers it with the title.
     EXPECT_TRUE(open(rig, "GamePanel").empty());
     back(rig);
-    EXPECT_EQ(rig.appRequests.size(), 1u);
+    EXPECT_EQ(rig.appRequests, (std::vector<std::string>{"LevelsSelectState", "IntroState"}));
 }
 
 TEST(GamePanel, OneReshuffleMessageAndTheNoMovesMessageEndsTheLevelWhenItCloses) {

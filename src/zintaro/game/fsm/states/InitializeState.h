@@ -3,6 +3,7 @@
 // global game data, registers the bitmap fonts and the panels, reads the
 // level catalogue and moves on to the title at once (inside its own entry).
 #include <string>
+#include <vector>
 
 #include "zintaro/game/fsm/states/AppState.h"
 
@@ -21,9 +22,14 @@ public:
 
     void enter() override;
 
+    // Registers the six bitmap fonts of the texture set in use from the file
+    // cache and the game atlas. A font that cannot be read is left out; the
+    // faults, each naming its file, are returned.
+    static std::vector<std::string> registerFonts(core::app::IApplicationContext& context);
+
 protected:
     void initializeGameData();
-    // A font that cannot be read is left out with an error line naming its file.
+    // Logs each font left out.
     void registerFonts();
     virtual void registerPanels();
     // A level file that cannot be read leaves the catalogue empty, with an error line.
