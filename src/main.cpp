@@ -12,6 +12,7 @@
 #include "platform/native/Standins.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/LoopQueue.h"
 #include "platform/runtime/Runtime.h"
 #include "tavrin/analytics/sdk/Events.h"
 
@@ -76,6 +77,11 @@ int main(int argc, char** argv) {
             }
             stage.removeChild(root.get());
         }
+        // What the app handed to a later loop turn (a level's objects, freed
+        // once none of their calls is on the stack) goes now, while the clocks
+        // and the device are still there; then the rest of the queue.
+        platform::runtime::LoopQueue::main().drain();
+        platform::runtime::LoopQueue::main().clear();
         runtime.removeClient(&analyticsFlush);
         runtime.removeClient(&stage);
         platform::native::Standins::install(nullptr);

@@ -15,7 +15,13 @@ std::optional<uint64_t>& nextSeed() {
 }
 }  // namespace
 
-GameState::~GameState() { leaveLevel(std::move(_gameplay)); }
+// A level still played when the app ends goes at once: no handler of it is
+// running then, and a later loop turn would come after the animation clock is gone.
+GameState::~GameState() {
+    if (!_gameplay) return;
+    _gameplay->dispose();
+    _gameplay.reset();
+}
 
 void GameState::seedNextLevel(std::optional<uint64_t> seed) { nextSeed() = seed; }
 
