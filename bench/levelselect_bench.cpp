@@ -1,8 +1,9 @@
 // Opening the level-select screen in the running app (booted in process on
 // the built package, headless renderer): the panel with its paged grid of
 // every level of the catalogue, displays, particles and header. The shipped
-// catalogue, and one of 132 levels (120 regular and 12 hardcore levels, on
-// 6 pages) with the first 60 won; with or without its first frame drawn.
+// catalogue (132 levels on 6 pages) as a new player sees it, and a catalogue
+// of 132 small levels with the first 60 won (stars on the tiles, the grid
+// opening on page 3); with or without its first frame drawn.
 #include <benchmark/benchmark.h>
 
 #include "core/app/Application.h"
@@ -47,7 +48,7 @@ void BM_OpenLevelSelect(benchmark::State& state) {
 
 }  // namespace
 
-// levels 0: the shipped catalogue; draw 1: with the first frame drawn.
+// levels 0: the shipped catalogue, 132: the one with 60 levels won; draw 1: with the first frame drawn.
 BENCHMARK(BM_OpenLevelSelect)
     ->ArgNames({"levels", "draw"})
     ->ArgsProduct({{0, 132}, {0, 1}})

@@ -11,6 +11,10 @@
 #include "core/fsm/ITransition.h"
 #include "core/panels/panelManager/IPanelManager.h"
 #include "core/fsm/WrongStateError.h"
+#include "core/localization/ILocalizationManager.h"
+#include "core/saldor/CommunicationEvent.h"
+#include "core/saldor/ICommunicationManager.h"
+#include "core/ui/components/textfield/QovTextField.h"
 #include "core/sounds/ISoundChannel.h"
 #include "core/sounds/ISoundManager.h"
 #include "core/storage/IStorageManager.h"
@@ -108,6 +112,28 @@ TEST(AppStateMachine, StartEndsInTheTitleAfterTheTitlePageViewTheLoadPageViewAnd
                                                                "pageView GameLoad 1 {\"Page\":\"GameLoad\"}",
                                                                "beginSession {\"RefSource\":null}"}));
     EXPECT_EQ(DataAccessor::instance().numPageViews(), 2);
+    EXPECT_TRUE(rig.isOpen(PanelNames::INTRO_PANEL));
+    // The first state set the page configuration's language and registered the package's fonts.
+    auto* localization = core::app::Application::context()->getRealization<core::localization::ILocalizationManager>();
+    EXPECT_EQ(localization->currentLanguage(), "en-US");
+    for (const char* face : {"berlin-sans-demi", "berlin-sans-demi-small", "berlin-sans-demi-white",
+                             "berlin-sans-demi-yellow", "level-numbers-white", "level-numbers-yellow"})
+        EXPECT_NE(core::ui::components::textfield::QovTextField::getBitmapFont(face), nullptr) << face;
+}
+
+TEST(AppStateMachine, APauseOfTheHostingPageDuringALevelIsNoAdImpression) {
+    ShellRig rig(withStandIns());
+    ASSERT_TRUE(rig.booted());
+    rig.request(states::LevelSelectState::Name);
+    rig.sceneEvent(GameEvent::LEVEL_SELECTED, platform::data::Value::map({{"level", 0}}));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.state() == states::GameState::Name; }, 60));
+    auto* page = core::app::Application::context()->getRealization<core::saldor::ICommunicationManager>();
+    ASSERT_NE(page, nullptr);
+    rig.analytics().calls.clear();
+    page->dispatchEventWith(core::saldor::CommunicationEvent::ON_ACTION_PAUSE);
+    page->dispatchEventWith(core::saldor::CommunicationEvent::ON_ACTION_RESUME);
+    for (const auto& call : rig.analytics().calls) EXPECT_EQ(call.rfind("adImpression", 0), std::string::npos) << call;
+    EXPECT_EQ(rig.state(), states::GameState::Name);
 }
 
 TEST(AppStateMachine, ReferralSourceOfAPageLocation) {
