@@ -13,6 +13,8 @@
 #include "game/fsm/AndroidGameState.h"
 #include "zintaro/game/fsm/states/GameState.h"
 #include "zintaro/game/fsm/states/InitializeState.h"
+#include "platform/display/GpuScene.h"
+#include "platform/render/Renderer.h"
 #include "zintaro/game/panels/GamePanel.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/gameplay/board/Board.h"
@@ -120,6 +122,13 @@ bool ScreenRig::settle(double maxSeconds) {
         play(0.1);
     }
     return false;
+}
+
+const platform::render::RenderStats& ScreenRig::render() {
+    _boot.stage().onRender();
+    static const platform::render::RenderStats none{};
+    auto* scene = _boot.stage().scene();
+    return scene && scene->renderer() ? scene->renderer()->frameStats() : none;
 }
 
 void ScreenRig::touch(platform::scene::TouchPhase phase, float x, float y) {

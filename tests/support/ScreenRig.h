@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderStats.h"
 #include "platform/runtime/BoardCells.h"
 #include "platform/scene/TouchPhase.h"
 #include "support/BootRig.h"
@@ -51,6 +52,8 @@ public:
     // Plays until the board takes a tap (at rest, in play, nothing over the
     // game panel) or the level has ended; false when neither came.
     bool settle(double maxSeconds = 60);
+    // Draws a frame of the scene (the renderer is the headless one) and gives its counters.
+    const platform::render::RenderStats& render();
     // A touch at stage pixels through the native stage.
     void touch(platform::scene::TouchPhase phase, float x, float y);
     // A tap at the centre of a cell once the board takes one (as the script's cell step).

@@ -185,6 +185,8 @@ void Painter::applyScissor() {
 Painter::Vertex* Painter::nextQuad(const texture::ConcreteTexture* root, TextureSmoothing smoothing) {
     BlendMode blend = _state.blendMode == BlendMode::Auto ? BlendMode::Normal : _state.blendMode;
     if (!root) smoothing = TextureSmoothing::Bilinear;  // no texture: sampling plays no part
+    // Without mip maps trilinear sampling is bilinear sampling: one run holds both.
+    else if (smoothing == TextureSmoothing::Trilinear && !root->mipMapping()) smoothing = TextureSmoothing::Bilinear;
     bool sameRun = _quadCount > 0 && _quadCount < MAX_QUADS && root == _keyRoot && smoothing == _keySmoothing &&
                    blend == _key.blend;
     if (!sameRun) {

@@ -6,6 +6,8 @@
 #include "TestScenes.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Image.h"
+#include "platform/texture/BitmapData.h"
+#include "platform/texture/ConcreteTexture.h"
 #include "platform/scene/Quad.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Stage.h"
@@ -62,6 +64,26 @@ TEST_F(Batching, InterleavedTexturesBlendModesAndProgramsBreakTheRun) {
 
 // Colour, alpha and the parent's alpha change only the vertices: images of
 // one texture stay one run whatever mix of them is drawn.
+TEST_F(Batching, TrilinearAndBilinearShareARunOnATextureWithoutMipMaps) {
+    // Glyphs drawn trilinear between images drawn bilinear, as text fields lie among a screen's pictures.
+    texture::BitmapData bd(16, 16, 0xFFFFFFFF);
+    struct Case {
+        bool mipMapped;
+        int drawCalls;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 10}}) {
+        SCOPED_TRACE(c.mipMapped);
+        auto tex = texture::ConcreteTexture::fromBitmapData(bd, c.mipMapped);
+        box->removeChildren(0, -1, true);
+        for (int i = 0; i < 10; ++i) {
+            auto img = std::make_shared<Image>(tex);
+            img->setSmoothing(i % 2 ? TextureSmoothing::Trilinear : TextureSmoothing::Bilinear);
+            box->addChild(img);
+        }
+        EXPECT_EQ(draw().drawCalls, c.drawCalls);
+    }
+}
+
 TEST_F(Batching, TintsAndAlphaNeverBreakARun) {
     auto atlas = testscenes::makeAtlas();
     struct Case {

@@ -3,6 +3,7 @@
 // game-time hide; the goal banner's gate and texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 
 #include "core/app/IApplicationContext.h"
@@ -27,6 +28,8 @@
 #include "zintaro/gameplay/core/GuiEvent.h"
 #include "zintaro/gameplay/view/board/BoardView.h"
 #include "zintaro/gameplay/view/effects/EffectsManager.h"
+#include "zintaro/gameplay/view/fue/FueInstructionBaseView.h"
+#include "zintaro/gameplay/view/fue/FueInstructionViewFactory.h"
 #include "zintaro/gameplay/view/fue/FueView.h"
 #include "zintaro/gameplay/view/goals/SubGoalsBox.h"
 #include "zintaro/gameplay/view/gui/GuiLayer.h"
@@ -488,4 +491,78 @@ TEST(LevelScreen, TextsWithoutAStringShowEmptyRatherThanFail) {
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->messageText()->text(), "");
     rig.play(1.0);
+}
+
+namespace {
+// An instruction view that ends the level when it is closed, whichever way.
+class LevelEndingView : public zintaro::gameplay::view::fue::FueInstructionBaseView {
+public:
+    explicit LevelEndingView(bool closeOnMove) {
+        _isNeedCloseOnMove = closeOnMove;
+        _goNextLevelOnClose = true;
+    }
+};
+}  // namespace
+
+TEST(LevelScreen, ATutorialViewEndingTheLevelInsideATapOrATickLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        bool closeOnMove;  // true: closed by the tap's move; false: closed when the move's end shows the next instruction
+    };
+    for (const Case& c : {Case{"inside the tap", true}, Case{"inside the board's tick", false}}) {
+        SCOPED_TRACE(c.name);
+        zintaro::gameplay::view::fue::FueInstructionViewFactory::setMaker(
+            [&c](int32_t id) -> std::shared_ptr<zintaro::gameplay::view::fue::FueInstructionBaseView> {
+                if (id != 1) return nullptr;
+                return std::make_shared<LevelEndingView>(c.closeOnMove);
+            });
+        ScreenRig rig(SCORE + SCORE);
+        std::vector<std::string> order;
+        auto k1 = bus(rig).addSceneEventListener(GameEvent::LEVEL_COMPLETED, [&](platform::events::Event&) { order.push_back("completed"); });
+        auto k2 = bus(rig).addSceneEventListener(GameEvent::LEVEL_SELECTED, [&](platform::events::Event& e) {
+            order.push_back("selected " + e.data()["level"].dump());
+        });
+        start(rig, 0);
+        rig.play(0.6);  // the fade-in: the first level's tutorial starts at its end
+        auto* overlay = rig.panel()->fueView();
+        ASSERT_NE(overlay->currentInstruction(), nullptr);
+        rig.play(0.7);  // the gate
+        auto* board = rig.gameplay().board();
+        auto& finder = board->matchRecognizer().groupFinder();
+        int col = -1, row = -1;
+        for (int c = 0; c < 6 && col < 0; ++c)
+            for (int r = 0; r < 6 && col < 0; ++r)
+                if (finder.getMatchableGroupForCell(&board->grid(), board->grid().getGridSpaceAt(c, r)).size() >= 2) col = c, row = r;
+        ASSERT_GE(col, 0);
+        ASSERT_TRUE(rig.tapCell(col, row) == platform::runtime::BoardCells::Answer::Ready);
+        rig.play(3);
+        EXPECT_EQ(order, (std::vector<std::string>{"completed", "selected 1"}));
+        EXPECT_EQ(rig.appRequests, std::vector<std::string>{"LevelsSelectState"});
+        EXPECT_FALSE(rig.inLevel());
+        // The first level's score was saved on the way (the next level unlocks).
+        EXPECT_FALSE(std::isnan(DataAccessor::instance().levelSystem()->levels()[0].highScore));
+        rig.frames(40);
+        EXPECT_TRUE(open(rig, "GamePanel").empty());
+        bus(rig).removeSceneEventListener(GameEvent::LEVEL_COMPLETED, k1);
+        bus(rig).removeSceneEventListener(GameEvent::LEVEL_SELECTED, k2);
+        zintaro::gameplay::view::fue::FueInstructionViewFactory::setMaker(nullptr);
+    }
+}
+
+TEST(LevelScreen, AGameplayFrameAtRestDrawsInAtMostTenDrawCalls) {
+    // Two powerup meters, a goals box, the HUD and the board.
+    const std::string twoMeters =
+        "<Level><_nMovesAllowed>25</_nMovesAllowed><_gLayout>\n" + PLAIN + "\n</_gLayout>"
+        "<Color_0><_nWeight>1</_nWeight><_nPowerupType>Col</_nPowerupType><_nMeterThreshold>12</_nMeterThreshold></Color_0>"
+        "<Color_1><_nWeight>1</_nWeight><_nPowerupType>Row</_nPowerupType><_nMeterThreshold>12</_nMeterThreshold></Color_1>"
+        "<Color_2><_nWeight>1</_nWeight></Color_2><Color_3><_nWeight>1</_nWeight></Color_3>"
+        "<GoalCriteria><_nDoClearBaddies>1</_nDoClearBaddies><_nScore>5000</_nScore></GoalCriteria>"
+        "<StarThresholds><ST_1>1000</ST_1><ST_2>2000</ST_2><ST_3>5000</ST_3></StarThresholds></Level>";
+    ScreenRig rig(twoMeters);
+    rig.play(9);  // the boot screen has faded away
+    start(rig, 0);
+    rig.play(1);  // the fade-in, the tutorial step and the HUD's first animations
+    const auto stats = rig.render();
+    EXPECT_GT(stats.quads, 36);  // every tile is drawn
+    EXPECT_LE(stats.drawCalls, 10);
 }
