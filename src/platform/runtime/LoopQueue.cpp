@@ -83,9 +83,15 @@ void LoopQueue::drain(int maxTurns) {
 }
 
 void LoopQueue::clear() {
-    _tasks.clear();
-    _pollers.clear();
-    _timers.clear();
+    // What a dropped task holds may post or set timers as it goes: taken out first, dropped after.
+    for (int round = 0; round < 16 && (!_tasks.empty() || !_pollers.empty() || !_timers.empty()); ++round) {
+        auto tasks = std::move(_tasks);
+        auto pollers = std::move(_pollers);
+        auto timers = std::move(_timers);
+        _tasks.clear();
+        _pollers.clear();
+        _timers.clear();
+    }
 }
 
 LoopQueue& LoopQueue::main() {

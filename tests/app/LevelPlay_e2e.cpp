@@ -1,0 +1,141 @@
+// A level played end to end in the built game on a real GL window (SDL's
+// offscreen driver on Mesa where there is no display), with the real
+// package: the game opens the level straight away, a script taps the goal
+// banner away, hovers a group, pauses and resumes, then plays the board
+// simulator's game as cell steps, until the goal is met (and, on another
+// level, until the moves run out). The end reaches the events file, the high
+// score the local store on SQLite; the screenshots show the banner, the
+// highlighted group, the pause popup and the level-complete title.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/storage/StorageManagerLocalStore.h"
+#include "platform/data/Value.h"
+#include "support/GameProcess.h"
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
+#include "zintaro/game/settings/DataAccessor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::data::Value;
+
+struct Played {
+    Value simulated;  // the simulator's game: moves and final
+    std::vector<Value> events;
+    testsupport::GameOutcome run;
+};
+
+// The cell's centre in a 480 x 740 window for a board of `rows` rows.
+std::string pixel(int col, int row, int rows) {
+    const double d = double(448 / rows);
+    return std::to_string(int(16 + (col + 0.5) * d)) + " " + std::to_string(int(112 + (row + 0.5) * d));
+}
+
+// Plays the simulator's game of the level; `window`: on a GL window with screenshots, else headless.
+Played play(const testsupport::TempDir& dir, int level, int seed, int rows, bool window, const std::string& extraSteps = "") {
+    Played p;
+    const auto sim = testsupport::runTool("zintaro-boardsim", "--levels " + std::string(ZINTARO_PACKAGE_DIR) +
+                                                               "/assets/config/levels.xml --level " + std::to_string(level) +
+                                                               " --seed " + std::to_string(seed) + " --autoplay --json");
+    EXPECT_EQ(sim.status, 0) << sim.err;
+    p.simulated = Value::parse(sim.out);
+    const auto& moves = p.simulated["moves"].asList();
+    const Value& first = moves.at(0)["cell"];
+    // The boot screen is gone 8 s after the game object; the banner waits for its tap.
+    auto shot = [window](int ms, const char* name) {
+        return window ? std::to_string(ms) + " screenshot " + name + "\n" : std::string();
+    };
+    std::string script = shot(8500, "banner") + "8600 tap GoalPanel\n";
+    script += "9700 hover " + pixel(int(first["col"].asInt()), int(first["row"].asInt()), rows) + "\n";
+    script += shot(9750, "highlight") + "9800 tap pauseButton\n" + shot(10500, "pause") + "10600 tap resumeBtn\n";
+    for (const Value& m : moves)
+        script += "11500 cell " + std::to_string(m["cell"]["col"].asInt()) + " " + std::to_string(m["cell"]["row"].asInt()) + "\n";
+    script += extraSteps;
+    // A move takes well under a second; a won level's title and party about 5 s.
+    script += std::to_string(11500 + 1000 * moves.size() + 15000) + " quit\n";
+    const auto settings = dir.write("no-telemetry.json", R"({"SecureTavrinServerUrl": ""})");
+    const auto events = dir / ("events-" + std::to_string(level) + ".jsonl");
+    std::vector<std::string> args{"--level", std::to_string(level), "--seed", std::to_string(seed), "--script",
+                                  dir.write("play.script", script).string(), "--events", events.string(), "--data-dir",
+                                  (dir / "data").string(), "--settings", settings.string()};
+    if (window) args.insert(args.end(), {"--screenshot-dir", (dir / "shots").string()});
+    else args.push_back("--headless");
+    p.run = testsupport::runGame(args, dir, "play-" + std::to_string(level) + ".log");
+    p.events = testsupport::readEvents(events);
+    return p;
+}
+
+std::vector<Value> ofType(const std::vector<Value>& events, const std::string& type) {
+    std::vector<Value> out;
+    for (const auto& e : events)
+        if (e["type"].str() == type) out.push_back(e);
+    return out;
+}
+
+}  // namespace
+
+TEST(LevelPlay, AWonLevelEndsWithItsHighScoreStoredAndItsPictures) {
+    if (!fs::exists(std::string(ZINTARO_BINARY_DIR) + "/zintaro")) GTEST_SKIP() << "the game is not built";
+    // A headless run of the same script first: on the frame clock it has the same timing, which
+    // places the pictures of the last move's end (the title flies in, the party's bombs go).
+    testsupport::TempDir first("zintaro-play");
+    Played pre = play(first, 2, 1, 8, false);
+    ASSERT_EQ(pre.run.status, 0) << pre.run.output;
+    const auto preMoves = ofType(pre.events, "move");
+    ASSERT_GE(preMoves.size(), 2u);
+    const int64_t lastTapAfter = preMoves.end()[-2]["t"].asInt();
+    std::string shots;
+    for (int i = 0; i < 10; ++i) shots += std::to_string(lastTapAfter + 1500 + 250 * i) + " screenshot end" + std::to_string(i) + "\n";
+
+    testsupport::TempDir dir("zintaro-play");
+    Played p = play(dir, 2, 1, 8, true, shots);
+    ASSERT_EQ(p.run.status, 0) << p.run.output;
+    const auto ended = ofType(p.events, "level.ended");
+    ASSERT_EQ(ended.size(), 1u) << p.run.output;
+    EXPECT_EQ(ended[0]["reason"].str(), "GAMEOVER_REASON_WIN");
+    const double score = ended[0]["score"].asNumber();
+    EXPECT_EQ(score, p.simulated["final"]["score"].asNumber());
+    EXPECT_EQ(ofType(p.events, "move").size(), p.simulated["moves"].size());
+    EXPECT_EQ(ofType(p.events, "move").back()["t"].asInt(), preMoves.back()["t"].asInt());  // frame for frame
+    std::vector<std::string> shown;
+    for (const auto& e : ofType(p.events, "panel.shown")) shown.push_back(e["panel"].str());
+    EXPECT_EQ(shown, (std::vector<std::string>{"GamePanel", "GoalPanel", "PausePanel"}));
+
+    // The end state saved the level's best score; the game data record is whole, lives as they were.
+    {
+        core::storage::StorageManagerLocalStore store("zintaroSO", "/", dir / "data");
+        EXPECT_EQ(store.loadData("highScore_level2").asNumber(), score);
+        zintaro::game::settings::DataAccessor::resetInstance();
+        auto& data = zintaro::game::settings::DataAccessor::instance();
+        data.initialize(zintaro::game::settings::DataAccessor::Services{&store, nullptr, {}});
+        EXPECT_EQ(data.playerData()->getNumLivesLeft(), 5);
+        zintaro::game::settings::DataAccessor::resetInstance();
+    }
+    std::vector<std::string> pictures;
+    for (const char* name : {"banner", "highlight", "pause", "end0", "end5", "end9"}) {
+        const std::string path = (dir / "shots" / (std::string(name) + ".png")).string();
+        ASSERT_TRUE(fs::exists(path)) << name;
+        EXPECT_EQ(testsupport::pngSize(path), (std::pair<int, int>{480, 740}));
+        pictures.push_back(testsupport::readFile(path));
+    }
+    for (size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i - 1], pictures[i]) << i;
+}
+
+TEST(LevelPlay, ALevelLostOnMovesEndsWithoutAHighScore) {
+    if (!fs::exists(std::string(ZINTARO_BINARY_DIR) + "/zintaro")) GTEST_SKIP() << "the game is not built";
+    testsupport::TempDir dir("zintaro-play");
+    Played p = play(dir, 3, 1, 9, true);
+    ASSERT_EQ(p.run.status, 0) << p.run.output;
+    const auto ended = ofType(p.events, "level.ended");
+    ASSERT_EQ(ended.size(), 1u) << p.run.output;
+    EXPECT_EQ(ended[0]["reason"].str(), "GAMEOVER_REASON_MOVES_EMPTY");
+    EXPECT_EQ(ended[0]["score"].asNumber(), p.simulated["final"]["score"].asNumber());
+    EXPECT_EQ(ended[0]["stars"].asInt(), p.simulated["final"]["stars"].asInt());
+    core::storage::StorageManagerLocalStore store("zintaroSO", "/", dir / "data");
+    EXPECT_TRUE(store.loadData("highScore_level3").isNull());
+    // The end-of-level panel is not there yet: the end state asked for it and the log says so.
+    EXPECT_TRUE(p.run.has("panel not found: GameEndPanel")) << p.run.output;
+}
