@@ -1,6 +1,6 @@
 // A level played end to end in the built game on a real GL window (SDL's
 // offscreen driver on Mesa where there is no display), with the real
-// package: the game opens the level straight away, a script taps the goal
+// package: the game opens the level (`--level`), a script taps the goal
 // banner away, hovers a group, pauses and resumes, then plays the board
 // simulator's game as cell steps, until the goal is met (and, on another
 // level, until the moves run out). The end reaches the events file, the high
@@ -102,7 +102,8 @@ TEST(LevelPlay, AWonLevelEndsWithItsHighScoreStoredAndItsPictures) {
     EXPECT_EQ(ofType(p.events, "move").back()["t"].asInt(), preMoves.back()["t"].asInt());  // frame for frame
     std::vector<std::string> shown;
     for (const auto& e : ofType(p.events, "panel.shown")) shown.push_back(e["panel"].str());
-    EXPECT_EQ(shown, (std::vector<std::string>{"GamePanel", "GoalPanel", "PausePanel"}));
+    // --level goes from the title through level select into the level.
+    EXPECT_EQ(shown, (std::vector<std::string>{"IntroPanel", "LevelSelectPanel", "GamePanel", "GoalPanel", "PausePanel"}));
 
     // The end state saved the level's best score; the game data record is whole, lives as they were.
     {
