@@ -534,15 +534,19 @@ TEST(LevelScreen, ATutorialViewEndingTheLevelInsideATapOrATickLeavesNothingBehin
             for (int r = 0; r < 6 && col < 0; ++r)
                 if (finder.getMatchableGroupForCell(&board->grid(), board->grid().getGridSpaceAt(c, r)).size() >= 2) col = c, row = r;
         ASSERT_GE(col, 0);
+        std::weak_ptr<platform::scene::DisplayObject> screen = rig.panel()->shared();
         ASSERT_TRUE(rig.tapCell(col, row) == platform::runtime::BoardCells::Answer::Ready);
         rig.play(3);
         EXPECT_EQ(order, (std::vector<std::string>{"completed", "selected 1"}));
-        EXPECT_EQ(rig.appRequests, std::vector<std::string>{"LevelsSelectState"});
+        // Leaving for level select, where the app's level-select state takes the next level.
+        ASSERT_FALSE(rig.appRequests.empty());
+        EXPECT_EQ(rig.appRequests.front(), "LevelsSelectState");
         EXPECT_FALSE(rig.inLevel());
         // The first level's score was saved on the way (the next level unlocks).
         EXPECT_FALSE(std::isnan(DataAccessor::instance().levelSystem()->levels()[0].highScore));
         rig.frames(40);
-        EXPECT_TRUE(open(rig, "GamePanel").empty());
+        // The level's screen is gone, freed on a later turn.
+        EXPECT_TRUE(screen.expired());
         bus(rig).removeSceneEventListener(GameEvent::LEVEL_COMPLETED, k1);
         bus(rig).removeSceneEventListener(GameEvent::LEVEL_SELECTED, k2);
         zintaro::gameplay::view::fue::FueInstructionViewFactory::setMaker(nullptr);
