@@ -25,6 +25,7 @@
 #include "platform/display/NativeStage.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Settings.h"
+#include "zintaro/game/panels/RateGamePopup.h"
 #include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/game/settings/ScreenResolution.h"
 
@@ -65,7 +66,7 @@ AndroidApplicationConfigurator::AndroidApplicationConfigurator(Actions actions, 
     _params.set(core::saldor::SaldorModule::PARAM_CALLBACK_TIME_EXPIRATION, 2000);
     _params.set(core::saldor::SaldorModule::PARAM_GAME_SECRET, "");
     _params.set(core::iap::IAPModule::PARAM_APP_PUBLIC_KEY, _settings.text(SETTING_BILLING_PUBLIC_KEY));
-    _params.set(core::iap::IAPModule::PARAM_APP_PACKAGE, _settings.text(SETTING_STORE_PACKAGE_ID, DEFAULT_STORE_PACKAGE_ID));
+    _params.set(core::iap::IAPModule::PARAM_APP_PACKAGE, appPackageId(_settings));
     _params.set(core::iap::IAPModule::PARAM_DEFAULT_MODE, core::iap::IAPConstants::MODE_ONLINE_PROCESSING);
     std::shared_ptr<ServiceParams> serviceParams = ServiceParams::fromSettings(
         _settings, {ServiceParams::SALDOR_KEY, ServiceParams::USER_AUTH_TOKEN, ServiceParams::VERIFICATION_SERVICE});
@@ -90,8 +91,19 @@ AndroidApplicationConfigurator::AndroidApplicationConfigurator(Actions actions, 
     // The Play Games and push ids are settings too.
     core::social::GameServiceManager::configure(_settings);
     game::notifications::PushNotificationsManager::configure(_settings);
+    zintaro::game::panels::RateGamePopup::configure(
+        _settings.text(zintaro::game::panels::RateGamePopup::SETTING_STORE_PAGE_HOST,
+                       zintaro::game::panels::RateGamePopup::DEFAULT_STORE_PAGE_HOST),
+        appPackageId(_settings),
+        _settings.text(zintaro::game::panels::RateGamePopup::SETTING_LINK_OPENER,
+                       zintaro::game::panels::RateGamePopup::DEFAULT_LINK_OPENER));
     addRealizationByName(core::social::GameServiceManager::QUALIFIED_NAME,
                          platform::data::Value::shared(std::make_shared<core::social::GameServiceManager>()));
+}
+
+std::string AndroidApplicationConfigurator::appPackageId(const platform::runtime::Settings& settings) {
+    if (auto id = settings.get(SETTING_APP_PACKAGE_ID); id && !id->empty()) return *id;
+    return settings.text(SETTING_STORE_PACKAGE_ID, DEFAULT_STORE_PACKAGE_ID);
 }
 
 void AndroidApplicationConfigurator::createUserId() {

@@ -24,6 +24,9 @@ public:
     static constexpr const char* SETTING_ADS_APP_ID = "adsAppId";
     static constexpr const char* DEFAULT_ADS_APP_ID = "5e0f1a9c3b7d2e8f4a6c0b1d9e3f7a2c";
     static constexpr const char* SETTING_BILLING_PUBLIC_KEY = "billingPublicKey";  // secret
+    // The game's one package id: the purchase module's and the store page's.
+    static constexpr const char* SETTING_APP_PACKAGE_ID = "appPackageId";
+    // Its earlier name, still read when "appPackageId" is not set.
     static constexpr const char* SETTING_STORE_PACKAGE_ID = "storePackageId";
     static constexpr const char* DEFAULT_STORE_PACKAGE_ID = "com.zintaro.game";
     static constexpr const char* DEFAULT_VERIFICATION_SERVICE = "https://verify.zintaro.invalid/purchase";
@@ -57,6 +60,9 @@ public:
     int getAssetsSubFolderIndexForTextures() const override { return _texturesSetIndex; }
 
     std::unique_ptr<core::game::IGame> createGame(platform::data::Dict& gameParams) override;
+
+    // "appPackageId", else "storePackageId", else the default.
+    static std::string appPackageId(const platform::runtime::Settings& settings);
 
     // Where the GPU profile is read (the running scene's by default; tests fake it).
     void setProfileSource(std::function<std::string()> source) { _profileSource = std::move(source); }

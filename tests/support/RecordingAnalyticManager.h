@@ -46,7 +46,11 @@ public:
         calls.push_back("adImpression " + provider + " " + dimensions + " " + ad);
         return nullptr;
     }
-    Action adClick(const std::string&, const std::string&, const std::string&, Payload, int32_t) override { return nullptr; }
+    Action adClick(const std::string& provider, const std::string& dimensions, const std::string& ad, Payload,
+                   int32_t) override {
+        calls.push_back("adClick " + provider + " " + dimensions + " " + ad);
+        return nullptr;
+    }
     Action customEvent(const std::string& name, bool, Payload, int32_t) override {
         calls.push_back("customEvent " + name);
         return nullptr;

@@ -49,7 +49,10 @@ ShellRig::ShellRig(Options options) : _boot(std::make_unique<BootRig>(ZINTARO_PA
     platform::native::Standins::install(_standins.get());
     if (options.prepare) options.prepare(_boot->dataDir());
     _analytics = std::make_shared<RecordingAnalyticModule>();
-    _boot->start([this](app::AndroidApplicationConfigurator& c) { c.addModule(_analytics); });
+    _boot->start([this, &options](app::AndroidApplicationConfigurator& c) {
+        c.addModule(_analytics);
+        for (const auto& module : options.modules) c.addModule(module);
+    });
     // The stand-ins go in once the panel manager exists, before the game registers its panels.
     const bool ready = _boot->runUntil([] {
         return core::app::Application::context() &&

@@ -19,6 +19,9 @@ class IQovEventBus;
 namespace core::fsm {
 class IFSM;
 }
+namespace core::modules {
+class IModule;
+}
 namespace core::panels::panelManager {
 class IPanelManager;
 }
@@ -54,6 +57,8 @@ public:
         std::vector<std::string> standIns;
         // Runs on the data folder before the start (to prepare saved data).
         std::function<void(const std::filesystem::path& dataDir)> prepare;
+        // More modules for the configurator (say, one serving a recording service).
+        std::vector<std::shared_ptr<core::modules::IModule>> modules;
     };
 
     ShellRig() : ShellRig(Options{}) {}

@@ -35,6 +35,8 @@ constexpr const char* LOG = "app";
 Application::Application() = default;
 
 Application::~Application() {
+    // Panels still open go while the game and the services they use exist.
+    disposePanels();
     stopWatchingStartup();
     if (_view) _view->removeEventListener(Event::COMPLETE, this, &Application::onSceneComplete);
     if (_ownContext)
@@ -184,6 +186,7 @@ void Application::destroy() {
     // The game lets go of the services first (its bus listeners, its panels),
     // while the modules that offer them still exist.
     stopGameLoop();
+    disposePanels();
     if (_game) _game->destroy();
     if (_ownContext) _ownContext->destroy();
     if (_context == _ownContext.get()) _context = nullptr;
@@ -192,6 +195,11 @@ void Application::destroy() {
     if (_view) _view->dispose();
     _view = nullptr;
     _game.reset();
+}
+
+void Application::disposePanels() {
+    if (!_context || !_ownContext || _context != _ownContext.get()) return;
+    if (auto* panels = _context->getRealization<panels::panelManager::IPanelManager>()) panels->disposeAllPanels();
 }
 
 void Application::startGameLoop(game::IGame* game) {

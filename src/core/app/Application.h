@@ -99,6 +99,8 @@ protected:
     virtual void setAnalyticsParams(platform::data::Dict& params);
 
 private:
+    // Disposes the panels still open (the app is ending).
+    void disposePanels();
     void onSceneComplete(platform::events::Event& event);
     void initializeContext();
     void onContextInitialized(platform::events::Event& event);

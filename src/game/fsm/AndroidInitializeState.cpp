@@ -5,7 +5,15 @@
 #include "core/saldor/ICommunicationManager.h"
 #include "core/saldor/IConfiguration.h"
 #include "game/purchase/StoreManager.h"
+#include "core/panels/panelManager/IPanelManager.h"
 #include "platform/log/Log.h"
+#include "zintaro/game/panels/BuyResultPanel.h"
+#include "zintaro/game/panels/ExplainGiftIconPopup.h"
+#include "zintaro/game/panels/GameCompletedPanel.h"
+#include "zintaro/game/panels/GetCoinsPopup.h"
+#include "zintaro/game/panels/GetLivesPopup.h"
+#include "zintaro/game/panels/RateGamePopup.h"
+#include "zintaro/game/settings/PanelNames.h"
 
 namespace game::fsm {
 
@@ -38,7 +46,21 @@ void AndroidInitializeState::setLanguage() {
     localization->setCurrentLanguage(languageOf(page->configuration().language()));
 }
 
-void AndroidInitializeState::registerPanels() { InitializeState::registerPanels(); }
+void AndroidInitializeState::registerPanels() {
+    // The base's seven first, then the device's own, in this order.
+    InitializeState::registerPanels();
+    auto* manager = panelManager();
+    if (!manager) return;
+    using core::panels::panelManager::PanelKind;
+    using zintaro::game::settings::PanelNames;
+    namespace panels = zintaro::game::panels;
+    manager->registerPanel(PanelNames::GAME_COMPLETED_PANEL, PanelKind::of<panels::GameCompletedPanel>());
+    manager->registerPanel(PanelNames::BUY_RESULT_POPUP, PanelKind::of<panels::BuyResultPanel>());
+    manager->registerPanel(PanelNames::GET_COINS_POPUP, PanelKind::of<panels::GetCoinsPopup>());
+    manager->registerPanel(PanelNames::GET_LIVES_POPUP, PanelKind::of<panels::GetLivesPopup>());
+    manager->registerPanel(PanelNames::RATE_GAME_POPUP, PanelKind::of<panels::RateGamePopup>());
+    manager->registerPanel(PanelNames::EXPLAIN_GIFT_ICON_POPUP, PanelKind::of<panels::ExplainGiftIconPopup>());
+}
 
 void AndroidInitializeState::initializeStore() { purchase::StoreManager::instance().initialize(*context()); }
 

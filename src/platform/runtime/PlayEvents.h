@@ -14,7 +14,9 @@
 // "purchase.verification" {product, outcome}. Ads: "ad.requested"
 // {placement, shown}, "ad.event" {type, placement}. Notifications:
 // "notification.scheduled" {id, fireAt}, "notification.cancelled" {id},
-// "notification.arrived" {id}, "notification.shown" {id, via}.
+// "notification.arrived" {id}, "notification.shown" {id, via}. Economy:
+// "purse" {coins, lives} once the game data is loaded and after every save of
+// it. Links: "link.open" {url} for each link handed to the browser.
 // A new type is simply a new emit call with its own fields.
 #include <string>
 #include <string_view>

@@ -33,6 +33,7 @@ public:
         return std::nullopt;
     }
     void closeAllDialog() override {}
+    void disposeAllPanels() override {}
     void registerPanel(const std::string&, core::panels::panelManager::PanelKind) override {}
     void setDisplayContainer(platform::scene::DisplayObjectContainer&, int, int) override {}
 };

@@ -41,6 +41,10 @@ public:
     // nothing (not an empty list) when none is open.
     virtual std::optional<std::vector<std::shared_ptr<IPanel>>> getPanel(const std::string& name) const = 0;
     virtual void closeAllDialog() = 0;
+    // Takes every open panel off its layer and disposes it at once, newest
+    // first, without transitions or announcements: the app is ending, and the
+    // panels let go of the services while these still exist.
+    virtual void disposeAllPanels() = 0;
     // Registers the kind unless the name is taken (then the first one stays).
     virtual void registerPanel(const std::string& name, PanelKind kind) = 0;
     // Puts the six layers into the container and listens to its stage's key-ups.

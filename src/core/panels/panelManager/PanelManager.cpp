@@ -161,6 +161,19 @@ void PanelManager::closeAllDialog() {
         if (!d->isDisposed()) requestClose(d);
 }
 
+void PanelManager::disposeAllPanels() {
+    auto open = std::move(_listOpenPanel);
+    _listOpenPanel.clear();
+    _listDialogWaitOpen.clear();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        auto& panel = *it;
+        panel->_onDisposed = nullptr;
+        panel->removeEventListener(PanelEvent::CLOSE, this, &PanelManager::onPanelClose);
+        panel->removeFromParent();
+        if (!panel->isDisposed()) panel->dispose();
+    }
+}
+
 void PanelManager::onPanelClose(Event& event) {
     auto* target = event.currentTarget();
     auto it = std::find_if(_listOpenPanel.begin(), _listOpenPanel.end(), [&](const std::shared_ptr<Panel>& p) {

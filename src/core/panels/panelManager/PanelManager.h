@@ -38,6 +38,7 @@ public:
     void updateSize(int width, int height) override;
     std::optional<std::vector<std::shared_ptr<IPanel>>> getPanel(const std::string& name) const override;
     void closeAllDialog() override;
+    void disposeAllPanels() override;
     void registerPanel(const std::string& name, PanelKind kind) override;
     void setDisplayContainer(platform::scene::DisplayObjectContainer& container, int width, int height) override;
 

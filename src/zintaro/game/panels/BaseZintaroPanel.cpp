@@ -59,11 +59,15 @@ void BaseZintaroPanel::followStage(platform::scene::Stage* next) {
 void BaseZintaroPanel::onStageResize(Event& event) { onResized(&event); }
 
 void BaseZintaroPanel::onResized(Event*) {
+    // The offsets are stage pixels: a panel that scales itself (by 1 / the
+    // texture-set index) places its layers in its own units.
+    const double ownX = scaleX() != 0 ? scaleX() : 1, ownY = scaleY() != 0 ? scaleY() : 1;
     _contentLayer->setScale(float(GameProperties::ContentScaleFactor));
-    _contentLayer->setPosition(float(GameProperties::ContentPositionOffset.x), float(GameProperties::ContentPositionOffset.y));
+    _contentLayer->setPosition(float(GameProperties::ContentPositionOffset.x / ownX),
+                               float(GameProperties::ContentPositionOffset.y / ownY));
     _backgroundLayer->setScale(float(GameProperties::BackgroundScaleFactor));
-    _backgroundLayer->setPosition(float(GameProperties::BackgroundPositionOffset.x),
-                                  float(GameProperties::BackgroundPositionOffset.y));
+    _backgroundLayer->setPosition(float(GameProperties::BackgroundPositionOffset.x / ownX),
+                                  float(GameProperties::BackgroundPositionOffset.y / ownY));
     if (_scrim) {
         _scrim->setWidth(float(GameProperties::ScrimDimensions.x));
         _scrim->setHeight(float(GameProperties::ScrimDimensions.y));

@@ -7,6 +7,7 @@
 #include "core/sounds/ISoundManager.h"
 #include "core/storage/IStorageManager.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/PlayEvents.h"
 
 namespace zintaro::game::settings {
 namespace {
@@ -58,6 +59,13 @@ void DataAccessor::initialize(const Services& services) {
     load();
     platform::log::info(LOG, "purse: " + std::to_string(_playerData->numCurrency()) + " coins, " +
                                  std::to_string(_playerData->getNumLivesLeft()) + " lives");
+    emitPurse();
+}
+
+void DataAccessor::emitPurse() const {
+    if (!_playerData) return;
+    platform::runtime::PlayEvents::emit("purse", {{"coins", _playerData->numCurrency()},
+                                                  {"lives", _playerData->getNumLivesLeft()}});
 }
 
 void DataAccessor::setAdMediator(core::ads::IAdMediator* mediator) {
@@ -126,7 +134,9 @@ Value DataAccessor::getAsObject() const {
 
 bool DataAccessor::save() {
     if (!_storage) return false;
-    return _storage->saveData(STORE_KEY, getAsObject().dump());
+    if (!_storage->saveData(STORE_KEY, getAsObject().dump())) return false;
+    emitPurse();
+    return true;
 }
 
 bool DataAccessor::isSavingWorking() const { return _storage && _storage->isSavingWorking(); }

@@ -91,6 +91,8 @@ public:
     core::storage::IStorageManager* storage() const { return _storage; }
 
 private:
+    // The "purse" play event {coins, lives} of the player data as it is now.
+    void emitPurse() const;
     void load();
     void keepDamaged(const std::string& text, const std::string& fault);
     bool keepCopy(const std::string& text);

@@ -101,24 +101,34 @@ void LivesDisplay::initialize(core::app::IApplicationContext& context) {
     addEventListener(platform::scene::TouchEvent::TOUCH, this, &LivesDisplay::onTouch);
 }
 
+LivesDisplay::Reading LivesDisplay::read(const game::settings::PlayerData& player) {
+    Reading reading;
+    if (player.hasInfiniteLives()) {
+        reading.infinite = true;
+        reading.countdown = LOTS_TEXT;
+        return reading;
+    }
+    reading.lives = player.getNumLivesLeft();
+    reading.countdown = reading.lives >= gameplay::board::utils::GameProperties::MAX_LIVES
+                            ? std::string(FULL_TEXT)
+                            : utils::GameUtility::millisecondsToTime(player.getTimeUntilNextLife());
+    return reading;
+}
+
 void LivesDisplay::update() {
     auto* player = DataAccessor::instance().playerData();
     if (!player) return;
-    if (player->hasInfiniteLives()) {
-        _countdownText->setText(LOTS_TEXT);
-        _infinityText->setVisible(true);
-        _numLivesLeftText->setVisible(false);
+    const Reading reading = read(*player);
+    _countdownText->setText(reading.countdown);
+    _infinityText->setVisible(reading.infinite);
+    _numLivesLeftText->setVisible(!reading.infinite);
+    if (reading.infinite) {
         if (_getLivesButton) _getLivesButton->setVisible(false);
         return;
     }
-    _infinityText->setVisible(false);
-    _numLivesLeftText->setVisible(true);
-    const int lives = player->getNumLivesLeft();
+    const int lives = reading.lives;
     if (_getLivesButton) _getLivesButton->setVisible(lives == 0);
-    if (lives >= gameplay::board::utils::GameProperties::MAX_LIVES) {
-        _countdownText->setText(FULL_TEXT);
-    } else {
-        _countdownText->setText(utils::GameUtility::millisecondsToTime(player->getTimeUntilNextLife()));
+    if (lives < gameplay::board::utils::GameProperties::MAX_LIVES) {
         if (lives == 0 && !_isGetLivesButtonTweening) startPulse();
         if (lives > 0 && _isGetLivesButtonTweening) stopPulse();
     }

@@ -6,6 +6,7 @@
 // opens the lives popup. Built at the texture set's scale, drawn at 0.7,
 // centred on its origin.
 #include <memory>
+#include <string>
 
 #include "platform/runtime/LoopQueue.h"
 #include "platform/scene/Button.h"
@@ -23,10 +24,23 @@ namespace core::ui::components::textfield {
 class QovTextField;
 }
 
+namespace zintaro::game::settings {
+class PlayerData;
+}
+
 namespace zintaro::ui::shop {
 
 class LivesDisplay : public platform::scene::Sprite {
 public:
+    // What a lives display shows now: infinite lives (" lots" and "∞"), or the
+    // lives left with " full" at five and otherwise the time to the next life.
+    struct Reading {
+        bool infinite = false;
+        int lives = 0;
+        std::string countdown;
+    };
+    static Reading read(const game::settings::PlayerData& player);
+
     static constexpr float SCALE = 0.7f;
     static constexpr float HEART_SCALE = 0.46f;
     static constexpr float BUTTON_SCALE = 1.1f;

@@ -1,0 +1,334 @@
+#include "zintaro/game/panels/GetCoinsPopup.h"
+
+#include "core/ads/IAdMediator.h"
+#include "core/analytic/IAnalyticManager.h"
+#include "core/app/IApplicationContext.h"
+#include "core/eventbus/IQovEventBus.h"
+#include "core/sounds/ISoundManager.h"
+#include "core/ui/components/textfield/QovTextField.h"
+#include "platform/log/Log.h"
+#include "zintaro/analytics/AnalyticsTags.h"
+#include "zintaro/analytics/PageViews.h"
+#include "zintaro/game/settings/AssetsList.h"
+#include "zintaro/game/settings/DataAccessor.h"
+#include "zintaro/gameplay/board/events/GameEvent.h"
+#include "zintaro/gameplay/board/utils/GameProperties.h"
+#include "zintaro/ui/shop/BuyCoinsButton.h"
+#include "zintaro/ui/shop/CoinsDisplay.h"
+#include "zintaro/ui/shop/ShopArt.h"
+#include "zintaro/ui/shop/WatchAdForCoinsButton.h"
+#include "zintaro/utils/GameRandom.h"
+
+namespace zintaro::game::panels {
+
+namespace {
+using analytics::AnalyticsTags;
+using analytics::PageViews;
+using gameplay::board::events::GameEvent;
+using gameplay::board::utils::GameProperties;
+using platform::data::Value;
+using platform::events::Event;
+using settings::DataAccessor;
+using zintaro::ui::shop::BuyCoinsButton;
+using zintaro::ui::shop::WatchAdForCoinsButton;
+
+constexpr const char* PAGE_AD_OPT_IN_START = "AdOptInStart";
+constexpr const char* PAGE_AD_OPT_IN_FAILED = "AdOptInFailed";
+constexpr const char* PAGE_AD_OPT_IN_CANCEL_OR_QUIT = "AdOptInCancelOrQuit";
+constexpr const char* AD_DIMENSIONS = "Fullscreen";
+constexpr const char* AD_CLICK_NAME = "OptInAd";
+constexpr const char* AD_IMPRESSION_NAME = "OptIn";
+// The pack buttons (180 x 150 at 0.75) lie in two columns, the ad button
+// beneath them in the middle.
+constexpr double PACK_WIDTH = 180 * 0.75, PACK_HEIGHT = 150 * 0.75;
+
+int balance() {
+    auto* player = DataAccessor::instance().playerData();
+    return player ? player->numCurrency() : 0;
+}
+}  // namespace
+
+GetCoinsPopup::GetCoinsPopup(core::app::IApplicationContext& context) : BasePopup(context) {
+    _adMediator = DataAccessor::instance().adMediator();
+    _analyticsManager = context.getRealization<core::analytic::IAnalyticManager>();
+    PageViews::send(context, AnalyticsTags::PAGE_GET_COINS_POPUP);
+    _soundManager = context.getRealization<core::sounds::ISoundManager>();
+}
+
+GetCoinsPopup::~GetCoinsPopup() = default;
+
+zintaro::ui::shop::BuyCoinsButton* GetCoinsPopup::buyCoinsButton(int index) const {
+    return index >= 0 && index < NUM_BUY_BUTTONS ? _buyCoinsButtons[size_t(index)].get() : nullptr;
+}
+
+void GetCoinsPopup::assetsLoaded() {
+    BasePopup::assetsLoaded();
+    createScrim();
+    _back = std::make_shared<platform::scene::Sprite>();
+    buildLayout(LAYOUT, *_back, &_controls);
+    // The body's area is its background's (the layout's first element).
+    platform::scene::Rectangle area = _back->getBounds(_back.get());
+    if (_back->numChildren() > 0) area = _back->getChildAt(0)->getBounds(_back.get());
+    _backWidth = area.width;
+    _backHeight = area.height;
+    centreBack();
+    _contentLayer->addChild(_back);
+
+    if (auto it = _controls.find("closeBtn"); it != _controls.end()) {
+        _closeButton = it->second;
+        _closeLabel = makeTextForButton(*_closeButton, "close");
+    }
+
+    _headerText = std::make_shared<core::ui::components::textfield::QovTextField>(
+        _backWidth, mri(48), HEADER_TEXT, "berlin-sans-demi-yellow", mri(HEADER_SIZE));
+    _headerText->setPosition(area.x, area.y + mri(10));
+    _headerText->setTouchable(false);
+    _back->addChild(_headerText);
+
+    _currencyDisplay = std::make_shared<zintaro::ui::shop::CoinsDisplay>(_context, "GetCoinsPopup", false);
+    _currencyDisplay->setPosition(area.x + mri(18), area.y + mri(56));
+    _back->addChild(_currencyDisplay);
+
+    const double centreX = area.x + _backWidth / 2;
+    const double columnOffset = mri(PACK_WIDTH / 2 + GAP / 2);
+    const double firstRowCentre = area.y + _backHeight * FIRST_ROW + mri(PACK_HEIGHT / 2);
+    const double rowStep = mri(PACK_HEIGHT + GAP);
+    for (int i = 0; i < NUM_BUY_BUTTONS; ++i) {
+        auto button = std::make_shared<BuyCoinsButton>();
+        button->initialize(_context, i);
+        button->setScale(BUTTON_SCALE);
+        button->setPosition(float(centreX + (i % 2 == 0 ? -columnOffset : columnOffset)),
+                            float(firstRowCentre + rowStep * (i / 2)));
+        _back->addChild(button);
+        _buyCoinsButtons[size_t(i)] = button;
+    }
+
+    auto* player = DataAccessor::instance().playerData();
+    _watchAdForCoinsButton = std::make_shared<WatchAdForCoinsButton>();
+    _watchAdForCoinsButton->initialize(_context, player && player->canWatchOptInAd());
+    _watchAdForCoinsButton->setScale(BUTTON_SCALE);
+    _watchAdForCoinsButton->setPosition(float(centreX), float(firstRowCentre + rowStep * 2));
+    _back->addChild(_watchAdForCoinsButton);
+
+    // The sticker is cosmetic: its draw never moves the rules' stream.
+    const bool mostPopular = utils::GameRandom::cosmetic().next01() < 0.5;
+    _stickerPack = mostPopular ? 1 : 2;
+    if (auto texture = zintaro::ui::shop::ShopArt::region(_context, mostPopular ? "mostPopularSticker" : "bestValueSticker",
+                                                          "the coin shop")) {
+        _calloutSticker = std::make_shared<platform::scene::Image>(texture);
+        const auto& pack = *_buyCoinsButtons[size_t(_stickerPack)];
+        const auto bounds = pack.getBounds(_back.get());
+        _calloutSticker->setPosition(bounds.x - mri(10), bounds.y + mri(2));
+        _calloutSticker->setTouchable(false);
+        _back->addChild(_calloutSticker);
+    }
+
+    setScale(float(1.0 / settings::AssetsList::resolutionIndex));
+    listenToButtons(true);
+    listenToServices(true);
+    startShowAnimation();
+    onResized();
+}
+
+void GetCoinsPopup::listenToButtons(bool on) {
+    if (on == _buttonsHeard) return;
+    _buttonsHeard = on;
+    if (_closeButton) {
+        if (on) _closeButton->addEventListener(Event::TRIGGERED, this, &GetCoinsPopup::onClose);
+        else _closeButton->removeEventListener(Event::TRIGGERED, this, &GetCoinsPopup::onClose);
+    }
+    if (_watchAdForCoinsButton) {
+        if (on)
+            _watchAdForCoinsButton->addEventListener(GameEvent::WATCH_AD_FOR_COINS_BUTTON_CLICKED, this,
+                                                     &GetCoinsPopup::onWatchAdClicked);
+        else
+            _watchAdForCoinsButton->removeEventListener(GameEvent::WATCH_AD_FOR_COINS_BUTTON_CLICKED, this,
+                                                        &GetCoinsPopup::onWatchAdClicked);
+    }
+    for (auto& button : _buyCoinsButtons) {
+        if (!button) continue;
+        if (on) button->addEventListener(GameEvent::BUY_COINS_BUTTON_CLICKED, this, &GetCoinsPopup::onBuyCoinsClicked);
+        else button->removeEventListener(GameEvent::BUY_COINS_BUTTON_CLICKED, this, &GetCoinsPopup::onBuyCoinsClicked);
+    }
+}
+
+void GetCoinsPopup::listenToServices(bool on) {
+    auto* bus = eventBus();
+    if (on == _servicesHeard || !bus) return;
+    _servicesHeard = on;
+    struct Wire {
+        std::string_view type;
+        void (GetCoinsPopup::*handler)(Event&);
+    };
+    for (const Wire& w : {Wire{BUY_ITEM_CONFIRMED, &GetCoinsPopup::onPurchaseConfirmed},
+                          Wire{BUY_ITEM_FAILED, &GetCoinsPopup::onPurchaseFailed},
+                          Wire{BUY_ITEM_CANCELED, &GetCoinsPopup::onPurchaseFailed}}) {
+        if (on) bus->addSceneEventListener(w.type, this, w.handler);
+        else bus->removeSceneEventListener(w.type, this, w.handler);
+    }
+    for (const Wire& w : {Wire{AD_CLICKED, &GetCoinsPopup::onAdClicked}, Wire{AD_FAILED, &GetCoinsPopup::onAdFailed},
+                          Wire{AD_STOPPED, &GetCoinsPopup::onAdStopped},
+                          Wire{AD_REWARD_CONFIRMED, &GetCoinsPopup::onRewardConfirmed}}) {
+        if (on) bus->addEventListener(w.type, this, w.handler);
+        else bus->removeEventListener(w.type, this, w.handler);
+    }
+}
+
+void GetCoinsPopup::setPacksTouchable(bool on) {
+    for (auto& button : _buyCoinsButtons)
+        if (button) button->setTouchable(on);
+}
+
+void GetCoinsPopup::onBuyCoinsClicked(Event& event) {
+    auto* button = event.data()["button"].as<BuyCoinsButton>();
+    if (!button || _pendingPurchase || isHiding()) return;
+    const std::string id = button->storeItemID();
+    setPacksTouchable(false);
+    if (auto texture = zintaro::ui::shop::ShopArt::region(_context, "whiteSquare32", "the coin shop's purchase overlay")) {
+        _topScrim = std::make_shared<platform::scene::Image>(texture);
+        _topScrim->setColor(0x000000);
+        _topScrim->setSmoothing(platform::render::TextureSmoothing::None);
+        _topScrim->setAlpha(float(OVERLAY_ALPHA));
+        _topScrim->setName("purchaseOverlay");
+        _topScrim->setWidth(float(GameProperties::ScrimDimensions.x));
+        _topScrim->setHeight(float(GameProperties::ScrimDimensions.y));
+        addChild(_topScrim);
+    }
+    PageViews::send(_context, AnalyticsTags::PAGE_BUY_COINS_BUTTON_CLICKED,
+                    Value::map({{AnalyticsTags::KEY_ITEM_ID, id}, {AnalyticsTags::KEY_NUM_PLAYER_CURRENCY, balance()}}));
+    // Set before the request: without billing the answer comes within it.
+    _pendingPurchase = id;
+    auto keep = shared();
+    Event request(PURCHASE_ITEM_REQUESTED, false, Value::map({{"id", id}}));
+    if (auto* bus = eventBus()) bus->dispatchEvent(request);
+}
+
+bool GetCoinsPopup::isOwnOutcome(const Value& data, bool failure) const {
+    if (!_pendingPurchase) return false;
+    const Value& id = data["id"];
+    // A purchase that could not reach the store at all fails without a product id.
+    if (id.isNull()) return failure;
+    if (!id.isString() || id.str() != *_pendingPurchase) return false;
+    // A purchase found completed at start is none the popup asked for.
+    return failure || !data["recovered"].asBool();
+}
+
+void GetCoinsPopup::onPurchaseConfirmed(Event& event) {
+    if (!isOwnOutcome(event.data(), false)) return;
+    _pendingPurchase.reset();
+    // The overlay stays until the popup is gone.
+    startHideAnimation();
+}
+
+void GetCoinsPopup::onPurchaseFailed(Event& event) {
+    if (!isOwnOutcome(event.data(), true)) return;
+    _pendingPurchase.reset();
+    setPacksTouchable(true);
+    removeTopScrim();
+}
+
+void GetCoinsPopup::removeTopScrim() {
+    if (!_topScrim) return;
+    _topScrim->removeFromParent(true);
+    _topScrim.reset();
+}
+
+std::string GetCoinsPopup::adProvider() const {
+    if (!_adMediator) return {};
+    const auto& table = _adMediator->currentAdProvider();
+    auto it = table.find(_adMediator->optInAd());
+    return it == table.end() ? std::string() : it->second;
+}
+
+void GetCoinsPopup::onWatchAdClicked(Event&) {
+    if (isHiding()) return;
+    PageViews::send(_context, AnalyticsTags::PAGE_WATCH_AD_FOR_COINS_BUTTON_CLICKED,
+                    Value::map({{AnalyticsTags::KEY_NUM_PLAYER_CURRENCY, balance()}}));
+    _didPlayerWatchAd = false;
+    if (!_adMediator) return;
+    auto keep = shared();
+    if (!_adMediator->showAd(_adMediator->optInAd())) return;
+    if (isDisposed()) return;
+    _adState = AdState::Showing;
+    if (_analyticsManager) _analyticsManager->pageView(PAGE_AD_OPT_IN_START);
+    if (_soundManager) _soundManager->pauseAllSounds(core::sounds::ISoundManager::TYPE_ALL);
+    _soundsPaused = true;
+}
+
+void GetCoinsPopup::resumeSounds() {
+    if (!_soundsPaused) return;
+    _soundsPaused = false;
+    if (_soundManager) _soundManager->resumeAllSounds(core::sounds::ISoundManager::TYPE_ALL);
+}
+
+void GetCoinsPopup::onAdClicked(Event&) {
+    if (_adState != AdState::Showing) return;
+    if (_analyticsManager) _analyticsManager->adClick(adProvider(), AD_DIMENSIONS, AD_CLICK_NAME);
+    _didPlayerWatchAd = true;
+}
+
+void GetCoinsPopup::onAdFailed(Event&) {
+    if (_adState != AdState::Showing) return;
+    _adState = AdState::None;
+    resumeSounds();
+    if (_analyticsManager) _analyticsManager->pageView(PAGE_AD_OPT_IN_FAILED);
+}
+
+void GetCoinsPopup::onAdStopped(Event&) {
+    if (_adState != AdState::Showing) return;
+    resumeSounds();
+    if (_didPlayerWatchAd) {
+        payReward();
+        return;
+    }
+    _adState = AdState::StoppedUnpaid;
+    if (_analyticsManager) _analyticsManager->pageView(PAGE_AD_OPT_IN_CANCEL_OR_QUIT);
+}
+
+void GetCoinsPopup::onRewardConfirmed(Event&) {
+    if (_adState == AdState::None) return;
+    _didPlayerWatchAd = true;
+    resumeSounds();
+    payReward();
+}
+
+void GetCoinsPopup::payReward() {
+    // Once per ad: whatever the ad service reports afterwards is not heeded.
+    _adState = AdState::None;
+    if (_analyticsManager) _analyticsManager->adImpression(adProvider(), AD_DIMENSIONS, AD_IMPRESSION_NAME);
+    auto keep = shared();
+    if (auto* player = DataAccessor::instance().playerData()) player->onPlayerEarnCurrencyFromOptInAd();
+    if (isDisposed()) return;
+    startHideAnimation();
+    _didPlayerWatchAd = false;
+}
+
+void GetCoinsPopup::onClose(Event&) { startHideAnimation(); }
+
+void GetCoinsPopup::startHideAnimation() {
+    if (isHiding() || isDisposed()) return;
+    auto keep = shared();
+    if (auto* bus = eventBus()) bus->dispatchSceneEventWith(GameEvent::ON_CLOSE_GET_COINS_POPUP);
+    if (isDisposed()) return;
+    listenToButtons(false);
+    BasePopup::startHideAnimation();
+}
+
+void GetCoinsPopup::dispose() {
+    if (isDisposed()) return;
+    // An ad still on when the popup goes (closed by name) leaves no sound paused.
+    resumeSounds();
+    listenToButtons(false);
+    listenToServices(false);
+    _topScrim.reset();
+    _calloutSticker.reset();
+    _watchAdForCoinsButton.reset();
+    for (auto& button : _buyCoinsButtons) button.reset();
+    _currencyDisplay.reset();
+    _closeButton.reset();
+    _closeLabel.reset();
+    _headerText.reset();
+    BasePopup::dispose();
+}
+
+}  // namespace zintaro::game::panels

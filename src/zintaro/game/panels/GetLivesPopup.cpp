@@ -1,0 +1,216 @@
+#include "zintaro/game/panels/GetLivesPopup.h"
+
+#include "core/app/IApplicationContext.h"
+#include "core/eventbus/IQovEventBus.h"
+#include "core/panels/panelManager/IPanelManager.h"
+#include "core/ui/components/textfield/QovTextField.h"
+#include "zintaro/analytics/AnalyticsTags.h"
+#include "zintaro/analytics/PageViews.h"
+#include "zintaro/game/settings/AssetsList.h"
+#include "zintaro/game/settings/DataAccessor.h"
+#include "zintaro/game/settings/PanelNames.h"
+#include "zintaro/gameplay/board/events/GameEvent.h"
+#include "zintaro/gameplay/board/utils/GameProperties.h"
+#include "zintaro/ui/shop/CoinsDisplay.h"
+#include "zintaro/ui/shop/LivesDisplayBig.h"
+#include "zintaro/ui/shop/ShopArt.h"
+
+namespace zintaro::game::panels {
+
+namespace {
+using analytics::AnalyticsTags;
+using core::ui::components::textfield::QovTextField;
+using gameplay::board::events::GameEvent;
+using gameplay::board::utils::GameProperties;
+using platform::data::Value;
+using platform::events::Event;
+using settings::DataAccessor;
+using zintaro::ui::shop::ShopArt;
+constexpr const char* WHO = "the lives popup";
+}  // namespace
+
+GetLivesPopup::GetLivesPopup(core::app::IApplicationContext& context) : BasePopup(context) {
+    analytics::PageViews::send(context, AnalyticsTags::PAGE_GET_LIVES_POPUP);
+}
+
+GetLivesPopup::~GetLivesPopup() {
+    if (_timerQueue && _gameTimer) _timerQueue->clearTimer(_gameTimer);
+}
+
+void GetLivesPopup::assetsLoaded() {
+    BasePopup::assetsLoaded();
+    createScrim();
+    _back = std::make_shared<platform::scene::Sprite>();
+    buildLayout(LAYOUT, *_back, &_controls);
+    platform::scene::Rectangle area = _back->getBounds(_back.get());
+    if (_back->numChildren() > 0) area = _back->getChildAt(0)->getBounds(_back.get());
+    centreBack();
+    _contentLayer->addChild(_back);
+
+    if (auto it = _controls.find("closeBtn"); it != _controls.end()) {
+        _closeButton = it->second;
+        _closeLabel = makeTextForButton(*_closeButton, "close");
+    }
+
+    _headerText = std::make_shared<QovTextField>(area.width, mri(56), HEADER_TEXT, "berlin-sans-demi-yellow", mri(34));
+    _headerText->setPosition(area.x, area.y + mri(16));
+    _headerText->setTouchable(false);
+    _back->addChild(_headerText);
+
+    // In the content layer itself: it takes part in neither the pop-in nor the pop-out.
+    _currencyDisplay = std::make_shared<zintaro::ui::shop::CoinsDisplay>(_context, "GetLivesPopup", true, false);
+    _contentLayer->addChild(_currencyDisplay);
+    positionCurrencyDisplay();
+
+    const float centreX = area.x + area.width / 2;
+    _livesDisplayBig = std::make_shared<zintaro::ui::shop::LivesDisplayBig>();
+    _livesDisplayBig->initialize(_context);
+    _livesDisplayBig->setScale(LIVES_DISPLAY_SCALE);
+    _livesDisplayBig->setPosition(centreX, area.y + area.height * 0.36f);
+    _back->addChild(_livesDisplayBig);
+
+    if (auto up = ShopArt::region(_context, "buyLivesButton_up", WHO)) {
+        _refillLivesButton = std::make_shared<platform::scene::Button>(up, "", ShopArt::region(_context, "buyLivesButton_down", WHO));
+        _refillLivesButton->setName("refillLivesButton");
+        const float width = up->frameWidth(), height = up->frameHeight();
+        _refillLivesButton->setPivotX(width / 2);
+        _refillLivesButton->setPivotY(height / 2);
+        _refillLivesButton->setPosition(centreX, area.y + area.height * 0.62f);
+        _back->addChild(_refillLivesButton);
+
+        // Label at its left, the price at its right over its shadow, the coin just left of the price.
+        _refillLabel = std::make_shared<QovTextField>(mri(80), height, REFILL_TEXT, "berlin-sans-demi-white", mri(26));
+        _refillLabel->setHAlign("left");
+        _refillLabel->setAutoScale(true);
+        _refillLabel->setPosition(mri(54), 0);
+        _refillLabel->setTouchable(false);
+        _refillLivesButton->addChild(_refillLabel);
+        const float priceWidth = mri(44);
+        auto price = ShopArt::shadowedText(*_refillLivesButton, width - priceWidth - mri(8), 0, priceWidth, height,
+                                           std::to_string(GameProperties::HARD_CURRENCY_COST_FOR_REFILL_LIVES),
+                                           "berlin-sans-demi-white", mri(40), "right");
+        _priceText = price.text;
+        _priceShadow = price.shadow;
+        if (auto coin = ShopArt::region(_context, "currencyIcon", WHO)) {
+            _coinIcon = std::make_shared<platform::scene::Image>(coin);
+            _coinIcon->setScale(0.78f);
+            float left = _priceText->x();
+            if (auto bounds = _priceText->textBounds()) left = _priceText->x() + bounds->x;
+            _coinIcon->setPosition(left - coin->frameWidth() * 0.78f - mri(2), (height - coin->frameHeight() * 0.78f) / 2);
+            _coinIcon->setTouchable(false);
+            _refillLivesButton->addChild(_coinIcon);
+        }
+
+        auto* player = DataAccessor::instance().playerData();
+        if (player && player->canWatchOptInAd() && !player->hasEnoughCurrencyToRefillLives()) {
+            if (auto gift = ShopArt::region(_context, "adAvailableIcon", WHO)) {
+                _adAvailableIcon = std::make_shared<platform::scene::Image>(gift);
+                _adAvailableIcon->setAlpha(GIFT_ALPHA);
+                _adAvailableIcon->setTouchable(false);
+                _adAvailableIcon->setPosition(centreX + width / 2 + mri(6),
+                                              _refillLivesButton->y() - gift->frameHeight() / 2);
+                _back->addChild(_adAvailableIcon);
+            }
+        }
+    }
+
+    setScale(float(1.0 / settings::AssetsList::resolutionIndex));
+    _listening = true;
+    if (_closeButton) _closeButton->addEventListener(Event::TRIGGERED, this, &GetLivesPopup::onClose);
+    if (_refillLivesButton) _refillLivesButton->addEventListener(Event::TRIGGERED, this, &GetLivesPopup::onRefill);
+    _timerQueue = &platform::runtime::LoopQueue::main();
+    std::weak_ptr<platform::scene::DisplayObject> self = shared();
+    _gameTimer = _timerQueue->setInterval(TIMER_MS, [this, self] {
+        if (auto alive = self.lock(); alive && !isDisposed()) onTimer();
+    });
+    startShowAnimation();
+    onResized();
+}
+
+void GetLivesPopup::onResized(Event* event) {
+    BasePopup::onResized(event);
+    positionCurrencyDisplay();
+}
+
+void GetLivesPopup::positionCurrencyDisplay() {
+    if (!_currencyDisplay) return;
+    const double scale = GameProperties::ContentScaleFactor > 0 ? GameProperties::ContentScaleFactor : 1;
+    _currencyDisplay->setPosition(mri(COINS_X - GameProperties::ContentPositionOffset.x / scale),
+                                  mri(COINS_Y - GameProperties::ContentPositionOffset.y / scale));
+}
+
+void GetLivesPopup::onTimer() {
+    auto* player = DataAccessor::instance().playerData();
+    if (!player || player->getNumLivesLeft() <= 0) return;
+    stopListening();
+    startHideAnimation();
+}
+
+void GetLivesPopup::onClose(Event&) {
+    // As the refill does: coins arriving while it drops out buy nothing.
+    stopListening();
+    startHideAnimation();
+}
+
+void GetLivesPopup::onRefill(Event&) { refill(); }
+
+void GetLivesPopup::refill() {
+    auto* player = DataAccessor::instance().playerData();
+    if (!player || !_listening) return;
+    const bool enough = player->hasEnoughCurrencyToRefillLives();
+    analytics::PageViews::send(_context, AnalyticsTags::PAGE_REFILL_LIVES_BUTTON_CLICKED,
+                               Value::map({{AnalyticsTags::KEY_HAS_ENOUGH_CURRENCY_TO_REFILL_LIVES, enough}}));
+    auto keep = shared();
+    if (enough) {
+        player->buyRefillLives();
+        if (isDisposed()) return;
+        stopListening();
+        startHideAnimation();
+        return;
+    }
+    if (auto* bus = eventBus(); bus && !_waitingForCoins) {
+        _waitingForCoins = true;
+        bus->addSceneEventListener(GameEvent::PLAYER_JUST_EARNED_CURRENCY_FROM_PURCHASE, this, &GetLivesPopup::onCoinsEarned);
+        bus->addSceneEventListener(GameEvent::PLAYER_JUST_EARNED_CURRENCY_FROM_OPT_IN_AD, this, &GetLivesPopup::onCoinsEarned);
+    }
+    if (auto* panels = _context.getRealization<core::panels::panelManager::IPanelManager>())
+        panels->open(settings::PanelNames::GET_COINS_POPUP);
+    if (isDisposed()) return;
+    if (_adAvailableIcon) _adAvailableIcon->setVisible(false);
+}
+
+void GetLivesPopup::onCoinsEarned(Event&) {
+    auto* player = DataAccessor::instance().playerData();
+    if (player && player->hasEnoughCurrencyToRefillLives()) refill();
+}
+
+void GetLivesPopup::stopListening() {
+    if (_listening) {
+        _listening = false;
+        if (_closeButton) _closeButton->removeEventListener(Event::TRIGGERED, this, &GetLivesPopup::onClose);
+        if (_refillLivesButton) _refillLivesButton->removeEventListener(Event::TRIGGERED, this, &GetLivesPopup::onRefill);
+    }
+    if (_waitingForCoins) {
+        _waitingForCoins = false;
+        if (auto* bus = eventBus()) {
+            bus->removeSceneEventListener(GameEvent::PLAYER_JUST_EARNED_CURRENCY_FROM_PURCHASE, this, &GetLivesPopup::onCoinsEarned);
+            bus->removeSceneEventListener(GameEvent::PLAYER_JUST_EARNED_CURRENCY_FROM_OPT_IN_AD, this, &GetLivesPopup::onCoinsEarned);
+        }
+    }
+    if (_timerQueue && _gameTimer) _timerQueue->clearTimer(_gameTimer);
+    _gameTimer = 0;
+}
+
+void GetLivesPopup::dispose() {
+    if (isDisposed()) return;
+    stopListening();
+    _currencyDisplay.reset();
+    _livesDisplayBig.reset();
+    _refillLivesButton.reset();
+    _adAvailableIcon.reset();
+    _coinIcon.reset();
+    _closeButton.reset();
+    BasePopup::dispose();
+}
+
+}  // namespace zintaro::game::panels
