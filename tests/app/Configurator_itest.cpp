@@ -43,6 +43,7 @@
 #include "platform/runtime/LoopQueue.h"
 #include "platform/runtime/Settings.h"
 #include "support/TempDir.h"
+#include "zintaro/game/panels/RateGamePopup.h"
 #include "tavrin/analytics/AnalyticConfiguration.h"
 #include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/game/settings/DataAccessor.h"
@@ -160,7 +161,7 @@ TEST(Configurator, ParameterTableFromDefaultsAndFromSettings) {
     platform::runtime::Settings custom;
     custom.set("adsAppId", "0123456789abcdef0123456789abcdef");
     custom.set("billingPublicKey", "MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEA");
-    custom.set("storePackageId", "org.example.zintaro");
+    custom.set("appPackageId", "org.example.zintaro");
     custom.set("encryptionKey", "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
     const std::vector<Row> rows = {
         {"param.EventBusModule.usePoolManager", true, true},
@@ -194,6 +195,36 @@ TEST(Configurator, ParameterTableFromDefaultsAndFromSettings) {
     for (const char* key : {"billingPublicKey", "encryptionKey", "webService.saldorKey", "webService.userAuthToken"})
         EXPECT_TRUE(withSettings.settings.isSecret(key)) << key;
     EXPECT_EQ(withSettings.settings.describe("billingPublicKey").find("MIIB"), std::string::npos);
+}
+
+TEST(Configurator, OnePackageIdServesThePurchaseModuleAndTheStorePage) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::string packageId, link;
+    };
+    const std::string page = "/store/apps/details?id=";
+    const std::vector<Row> rows = {
+        {"defaults", {}, "com.zintaro.game", "https://play.google.com" + page + "com.zintaro.game"},
+        {"appPackageId", {{"appPackageId", "org.example.z"}}, "org.example.z", "https://play.google.com" + page + "org.example.z"},
+        {"the earlier name", {{"storePackageId", "org.old.z"}}, "org.old.z", "https://play.google.com" + page + "org.old.z"},
+        {"both: appPackageId wins", {{"storePackageId", "org.old.z"}, {"appPackageId", "org.new.z"}}, "org.new.z",
+         "https://play.google.com" + page + "org.new.z"},
+        {"an empty appPackageId", {{"storePackageId", "org.old.z"}, {"appPackageId", ""}}, "org.old.z",
+         "https://play.google.com" + page + "org.old.z"},
+        {"another store host", {{"storePageHost", "store.example:8443"}}, "com.zintaro.game",
+         "https://store.example:8443" + page + "com.zintaro.game"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        platform::runtime::Settings settings;
+        for (const auto& [k, v] : r.settings) settings.set(k, v);
+        Configured c(settings);
+        EXPECT_EQ(c.param("param.IAPModule.paramAppPackage"), Value(r.packageId));
+        EXPECT_EQ(zintaro::game::panels::RateGamePopup::storePageLink(), std::optional<std::string>(r.link));
+    }
+    zintaro::game::panels::RateGamePopup::configure(zintaro::game::panels::RateGamePopup::DEFAULT_STORE_PAGE_HOST,
+                                                    zintaro::game::panels::RateGamePopup::DEFAULT_APP_PACKAGE_ID);
 }
 
 TEST(Configurator, ServiceParamsCarryTheTenantKeyTokenAndVerificationUrlFromSettings) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/storage/StorageManagerLocalStore.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/PlayEvents.h"
 #include "platform/store/SqliteStore.h"
 #include "support/SqliteFile.h"
 #include "support/TempDir.h"
@@ -390,4 +392,45 @@ TEST_F(GameData, AdMediatorSetBeforeInitializeReachesThePlayerData) {
     EXPECT_EQ(data.playerData()->adMediator(), static_cast<core::ads::IAdMediator*>(&mediator));
     data.playerData()->setHighestLevelCompleted(5);
     EXPECT_TRUE(data.playerData()->canWatchOptInAd());
+}
+
+TEST_F(GameData, PursePlayEventsComeAtTheLoadAndAfterEverySave) {
+    const std::string file = (dir.path() / "events.jsonl").string();
+    ASSERT_TRUE(platform::runtime::PlayEvents::open(file));
+    {
+        DataAccessor& data = start();
+        data.playerData()->setHighestLevelCompleted(11);
+        data.playerData()->loseALife();                      // saves: 4 lives
+        data.playerData()->onPlayerEarnCurrencyFromOptInAd();  // saves: 210 coins
+        ASSERT_TRUE(data.save());
+    }
+    // A restart on the same store starts with the purse as saved; lives are
+    // counted only once the level select has opened the twelfth level.
+    DataAccessor& again = start(3, true);
+    platform::runtime::PlayEvents::close();
+    std::vector<std::string> purses;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const Value event = Value::parse(line);
+        if (event["type"].asString() == "purse")
+            purses.push_back(std::to_string(event["coins"].asInt()) + "/" + std::to_string(event["lives"].asInt()));
+    }
+    EXPECT_EQ(purses, (std::vector<std::string>{"190/5", "190/4", "210/4", "210/4", "210/5"}));
+    EXPECT_EQ(again.playerData()->numCurrency(), 210);
+    again.playerData()->setHighestLevelCompleted(11);
+    EXPECT_EQ(again.playerData()->getNumLivesLeft(), 4);
+}
+
+TEST_F(GameData, AFailedSaveSendsNoPurse) {
+    const std::string file = (dir.path() / "events.jsonl").string();
+    DataAccessor& data = start();
+    ASSERT_TRUE(platform::runtime::PlayEvents::open(file));
+    DataAccessor::instance().initialize(DataAccessor::Services{nullptr, &bus, {}});
+    EXPECT_FALSE(data.save());
+    platform::runtime::PlayEvents::close();
+    std::ifstream in(file);
+    size_t purses = 0;
+    for (std::string line; std::getline(in, line);) purses += line.find("\"purse\"") != std::string::npos;
+    // The load with no store announces its purse; the save that reached no store does not.
+    EXPECT_EQ(purses, 1u);
 }
