@@ -38,8 +38,6 @@ platform::data::Value ServiceOverrideModule::getRealization(std::string_view key
 }
 
 PopupRig::PopupRig(Options options) {
-    platform::native::Standins::install(&_hub);
-    if (!options.purchase.empty()) _hub.script().set("billing", "purchase", options.purchase);
     ShellRig::Options shell;
     shell.width = options.width;
     shell.height = options.height;
@@ -50,6 +48,7 @@ PopupRig::PopupRig(Options options) {
         platform::data::Value::ref<core::sounds::ISoundManager>(sounds.get())));
     _shell = std::make_unique<ShellRig>(shell);
     if (!_shell->booted()) return;
+    if (!options.purchase.empty()) _shell->standins().script().set("billing", "purchase", options.purchase);
     auto& data = zintaro::game::settings::DataAccessor::instance();
     data.setAdMediator(&ads);
     // A rewarded ad may be watched once the sixth level is open.
@@ -64,7 +63,6 @@ PopupRig::~PopupRig() {
         zintaro::game::settings::DataAccessor::instance().setAdMediator(nullptr);
     }
     _shell.reset();
-    platform::native::Standins::install(nullptr);
 }
 
 std::shared_ptr<core::panels::IPanel> PopupRig::open(const std::string& name, platform::data::Value data) {

@@ -2,8 +2,8 @@
 // The running app booted in process (ShellRig) for the shell's popups, with
 // recording stand-ins where the tests need to see or steer a service: an ad
 // mediator that answers as told and lets the test raise its events, a sound
-// manager that notes pauses and resumes, and the desktop stand-ins installed
-// fresh for the run (the billing answers as the test scripts it). Purchase
+// manager that notes pauses and resumes, and the billing stand-in answering as
+// the test scripts it. Purchase
 // outcomes can also be raised by the test, as the purchase director raises them.
 #include <map>
 #include <memory>
@@ -78,7 +78,7 @@ public:
 
     ShellRig& shell() { return *_shell; }
     bool booted() const { return _shell && _shell->booted(); }
-    platform::native::Standins& hub() { return _hub; }
+    platform::native::Standins& hub() { return _shell->standins(); }
 
     // Opens the panel through the panel manager.
     std::shared_ptr<core::panels::IPanel> open(const std::string& name, platform::data::Value data = {});
@@ -113,7 +113,6 @@ public:
     std::shared_ptr<PausingSoundManager> sounds = std::make_shared<PausingSoundManager>();
 
 private:
-    platform::native::Standins _hub;
     std::unique_ptr<ShellRig> _shell;
     std::vector<platform::data::Value> _requests;
     platform::events::ListenerKey _requestKey;

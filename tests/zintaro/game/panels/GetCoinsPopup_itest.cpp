@@ -410,8 +410,13 @@ TEST(GetCoinsPopupTest, TheStickerMarksTheSixHundredOrTheTwentyFiveHundredPackBy
         SCOPED_TRACE(row.draw);
         testsupport::ScriptedRandom cosmetic({row.draw}, 0.9);
         zintaro::utils::GameRandom::setCosmetic(&cosmetic);
-        auto* popup = openShop(rig);
+        const size_t rulesBefore = rules.draws();
+        rig.open(NAME);
         zintaro::utils::GameRandom::setCosmetic(nullptr);
+        EXPECT_EQ(cosmetic.draws(), 1u);
+        EXPECT_EQ(rules.draws(), rulesBefore);
+        rig.seconds(0.6);
+        auto* popup = rig.newest<GetCoinsPopup>(NAME);
         EXPECT_EQ(popup->stickerPack(), row.pack);
         ASSERT_NE(popup->calloutSticker(), nullptr);
         EXPECT_EQ(popup->calloutSticker()->texture(), textures->getTextureInAtlas(row.region));
@@ -422,11 +427,9 @@ TEST(GetCoinsPopupTest, TheStickerMarksTheSixHundredOrTheTwentyFiveHundredPackBy
         EXPECT_LT(std::abs(sticker.x - pack.x), sticker.width);
         EXPECT_GT(sticker.y + sticker.height, pack.y);
         EXPECT_LT(sticker.y, pack.y + pack.height);
-        EXPECT_EQ(cosmetic.draws(), 1u);
         rig.shell().panels().closeByName(NAME, true);
         rig.seconds(0.8);
     }
-    EXPECT_EQ(rules.draws(), 0u);
     // One seed, one sticker; the seeds show both.
     std::set<int> seen;
     for (unsigned long long seed = 1; seed <= 8; ++seed) {
