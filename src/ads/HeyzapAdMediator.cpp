@@ -133,7 +133,7 @@ void HeyzapAdMediator::onProviderEvent(platform::events::Event& e) {
     const std::string_view type = mediatorType(e.type());
     if (type.empty() || !_eventBus) return;
     const auto& tag = static_cast<HeyzapAdEvent&>(e).tag();
-    platform::runtime::PlayEvents::emit("ad.event", {{"type", std::string(type)},
+    platform::runtime::PlayEvents::emit("ad.event", {{"event", std::string(type)},
                                                      {"placement", tag ? platform::data::Value(*tag) : platform::data::Value()}});
     AdMediatorEvent out(type, tag);
     _eventBus->dispatchEvent(out);

@@ -12,7 +12,7 @@
 // "purchase.granted" {product, coins, balance, recovered} (after its save),
 // "purchase.consumed" {product}, "purchase.failed" {product, reason},
 // "purchase.verification" {product, outcome}. Ads: "ad.requested"
-// {placement, shown}, "ad.event" {type, placement}. Notifications:
+// {placement, shown}, "ad.event" {event, placement} (event: the mediator event's type). Notifications:
 // "notification.scheduled" {id, fireAt}, "notification.cancelled" {id},
 // "notification.arrived" {id}, "notification.shown" {id, via}. Economy:
 // "purse" {coins, lives} once the game data is loaded and after every save of

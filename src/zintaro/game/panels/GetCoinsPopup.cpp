@@ -116,9 +116,14 @@ void GetCoinsPopup::assetsLoaded() {
     if (auto texture = zintaro::ui::shop::ShopArt::region(_context, mostPopular ? "mostPopularSticker" : "bestValueSticker",
                                                           "the coin shop")) {
         _calloutSticker = std::make_shared<platform::scene::Image>(texture);
+        // Askew across the pack's upper left corner.
         const auto& pack = *_buyCoinsButtons[size_t(_stickerPack)];
         const auto bounds = pack.getBounds(_back.get());
-        _calloutSticker->setPosition(bounds.x - mri(10), bounds.y + mri(2));
+        _calloutSticker->setPivotX(texture->frameWidth() / 2);
+        _calloutSticker->setPivotY(texture->frameHeight() / 2);
+        _calloutSticker->setScale(STICKER_SCALE);
+        _calloutSticker->setRotation(STICKER_ROTATION);
+        _calloutSticker->setPosition(bounds.x + mri(14), bounds.y + mri(2));
         _calloutSticker->setTouchable(false);
         _back->addChild(_calloutSticker);
     }

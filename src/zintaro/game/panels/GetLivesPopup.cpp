@@ -75,22 +75,26 @@ void GetLivesPopup::assetsLoaded() {
         const float width = up->frameWidth(), height = up->frameHeight();
         _refillLivesButton->setPivotX(width / 2);
         _refillLivesButton->setPivotY(height / 2);
+        _refillLivesButton->setScale(REFILL_SCALE);
         _refillLivesButton->setPosition(centreX, area.y + area.height * 0.62f);
         _back->addChild(_refillLivesButton);
 
         // Label at its left, the price at its right over its shadow, the coin just left of the price.
-        _refillLabel = std::make_shared<QovTextField>(mri(80), height, REFILL_TEXT, "berlin-sans-demi-white", mri(26));
+        // Two lines at most: the text shrinks rather than break inside a word.
+        _refillLabel = std::make_shared<QovTextField>(mri(62), mri(54), REFILL_TEXT, "berlin-sans-demi-white", mri(26));
         _refillLabel->setHAlign("left");
         _refillLabel->setAutoScale(true);
-        _refillLabel->setPosition(mri(54), 0);
+        _refillLabel->setPosition(mri(52), (height - mri(54)) / 2);
         _refillLabel->setTouchable(false);
         _refillLivesButton->addChild(_refillLabel);
-        const float priceWidth = mri(44);
-        auto price = ShopArt::shadowedText(*_refillLivesButton, width - priceWidth - mri(8), 0, priceWidth, height,
+        const float priceWidth = mri(50);
+        auto price = ShopArt::shadowedText(*_refillLivesButton, width - priceWidth - mri(6), 0, priceWidth, height,
                                            std::to_string(GameProperties::HARD_CURRENCY_COST_FOR_REFILL_LIVES),
                                            "berlin-sans-demi-white", mri(40), "right");
         _priceText = price.text;
         _priceShadow = price.shadow;
+        _priceText->setAutoScale(true);
+        _priceShadow->setAutoScale(true);
         if (auto coin = ShopArt::region(_context, "currencyIcon", WHO)) {
             _coinIcon = std::make_shared<platform::scene::Image>(coin);
             _coinIcon->setScale(0.78f);
@@ -107,7 +111,7 @@ void GetLivesPopup::assetsLoaded() {
                 _adAvailableIcon = std::make_shared<platform::scene::Image>(gift);
                 _adAvailableIcon->setAlpha(GIFT_ALPHA);
                 _adAvailableIcon->setTouchable(false);
-                _adAvailableIcon->setPosition(centreX + width / 2 + mri(6),
+                _adAvailableIcon->setPosition(centreX + width * REFILL_SCALE / 2 + mri(6),
                                               _refillLivesButton->y() - gift->frameHeight() / 2);
                 _back->addChild(_adAvailableIcon);
             }

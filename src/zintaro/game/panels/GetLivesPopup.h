@@ -31,6 +31,8 @@ public:
     static constexpr int64_t TIMER_MS = 1000;
     static constexpr float LIVES_DISPLAY_SCALE = 1.4f;
     static constexpr float GIFT_ALPHA = 0.9f;
+    // The refill button is drawn larger than its art, so that its label and price fit.
+    static constexpr float REFILL_SCALE = 1.4f;
     // The coins display's place, from the screen's top left corner (design pixels).
     static constexpr double COINS_X = 12, COINS_Y = 8;
 

@@ -81,10 +81,11 @@ void BuyCoinsButton::initialize(core::app::IApplicationContext& context, int ind
     _coinValueText = coins.text;
     _coinValueTextShadow = coins.shadow;
     _realMoneyPriceText = std::make_shared<core::ui::components::textfield::QovTextField>(
-        width / 2 + mri(10), mri(44), priceTextOf(priceAmount()), "berlin-sans-demi-white", mri(PRICE_FONT_SIZE));
+        width - mri(24), mri(44), priceTextOf(priceAmount()), "berlin-sans-demi-white", mri(PRICE_FONT_SIZE));
     _realMoneyPriceText->setHAlign("right");
+    _realMoneyPriceText->setAutoScale(true);
     _realMoneyPriceText->setAlpha(float(PRICE_ALPHA));
-    _realMoneyPriceText->setPosition(-mri(10), height / 2 - mri(62));
+    _realMoneyPriceText->setPosition(left + mri(12), height / 2 - mri(62));
     _realMoneyPriceText->setTouchable(false);
     addChild(_realMoneyPriceText);
 

@@ -36,9 +36,10 @@ void WatchAdForCoinsButton::initialize(core::app::IApplicationContext& context, 
     }
     const float left = -width / 2, top = -height / 2;
 
-    _headerText = std::make_shared<QovTextField>(width / 2 - mri(8), mri(44), HEADER_TEXT, "berlin-sans-demi-white", mri(32));
+    _headerText = std::make_shared<QovTextField>(width / 2 - mri(10), mri(44), HEADER_TEXT, "berlin-sans-demi-white", mri(32));
     _headerText->setHAlign("right");
-    _headerText->setPosition(0, top + mri(8));
+    _headerText->setAutoScale(true);
+    _headerText->setPosition(mri(2), top + mri(10));
     _headerText->setTouchable(false);
     addChild(_headerText);
 
