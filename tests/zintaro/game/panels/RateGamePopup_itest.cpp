@@ -241,3 +241,24 @@ TEST(RateGamePopupTest, WinsOfTheEighteenthAndThirtySeventhLevelsOpenItEachTime)
         EXPECT_EQ(ratings, row.ratings);
     }
 }
+
+TEST(RateGamePopupTest, ClosedByNameBeforeItShowsItsPendingPopInAndGateReachNothing) {
+    LinkLog links;
+    PopupRig rig;
+    ASSERT_TRUE(rig.booted());
+    const struct {
+        double closeAt;
+    } table[] = {{0.5}, {2.3}, {2.9}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.closeAt);
+        rig.open(NAME);
+        rig.seconds(row.closeAt);
+        // Closed by name (the level is left): only the panel's fade runs.
+        rig.shell().panels().closeByName(NAME);
+        rig.seconds(0.6);
+        EXPECT_EQ(rig.openCount(NAME), 0u);
+        // The delayed pop-in and the buttons' gate fall due on a popup that is gone.
+        rig.seconds(3);
+        EXPECT_TRUE(links.links.empty());
+    }
+}
