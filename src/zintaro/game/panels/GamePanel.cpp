@@ -137,6 +137,7 @@ void GamePanel::levelStarted() {
 void GamePanel::onResized(Event* event) {
     BaseZintaroPanel::onResized(event);
     if (_gui) _gui->positionPauseButton();
+    if (_fueView) _fueView->onResized();
 }
 
 std::shared_ptr<core::panels::transition::IPanelTransition> GamePanel::createShowTransition() {

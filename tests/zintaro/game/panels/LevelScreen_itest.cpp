@@ -100,6 +100,15 @@ void start(ScreenRig& rig, int index) {
     ASSERT_TRUE(rig.settle());
 }
 
+// The first level without its tutorial's instructions (its scrim would cover the HUD).
+struct NoInstructions {
+    NoInstructions() {
+        zintaro::gameplay::view::fue::FueInstructionViewFactory::setMaker(
+            [](int32_t) { return std::shared_ptr<zintaro::gameplay::view::fue::FueInstructionBaseView>(); });
+    }
+    ~NoInstructions() { zintaro::gameplay::view::fue::FueInstructionViewFactory::setMaker(nullptr); }
+};
+
 class RecordingVibration : public platform::native::IVibration {
 public:
     bool isSupported() const override { return true; }
@@ -292,6 +301,7 @@ TEST(GamePanel, AResizeRefitsTheLayersAndPlacesThePauseButtonAgain) {
 }
 
 TEST(PausePopup, SwitchesResumeAndMenu) {
+    NoInstructions quiet;
     ScreenRig rig(SCORE);
     start(rig, 0);
     auto* settings = DataAccessor::instance().gameSettings();

@@ -4,6 +4,7 @@
 
 #include "core/app/IApplicationContext.h"
 #include "core/assets/textureManager/ITextureManager.h"
+#include "platform/log/Log.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/board/grid/BaseCellEnviroment.h"
@@ -12,6 +13,7 @@
 #include "zintaro/gameplay/board/tiles/BaddieTile.h"
 #include "zintaro/gameplay/board/tiles/BaseHangTile.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
+#include "zintaro/gameplay/board/utils/BoardHelper.h"
 #include "zintaro/gameplay/view/board/Background.h"
 #include "zintaro/gameplay/view/board/IBoardViewHost.h"
 #include "zintaro/gameplay/view/board/enviroment/EnviromentFactory.h"
@@ -31,6 +33,7 @@ using platform::scene::DisplayObjectContainer;
 using platform::scene::Sprite;
 
 namespace {
+constexpr std::string_view LOG = "boardview";
 // Moves an object into another container where it keeps its place on screen.
 void moveKeepingPlace(DisplayObject* object, DisplayObjectContainer* target) {
     if (!object || !target) return;
@@ -148,21 +151,35 @@ tiles::TileView* BoardView::viewOf(const model::tiles::Tile* tile) const {
     return nullptr;
 }
 
-void BoardView::forceGroupTileClickContainingTileAt(int col, int row, bool lift) {
-    if (!_board) return;
+double BoardView::tileDiameter() const { return _board ? double(_board->grid().properties().tileDiameter) : 0; }
+
+int BoardView::forceGroupTileClickContainingTileAt(int col, int row, bool lift) {
+    if (!_board) return 0;
     auto& grid = _board->grid();
     auto* cell = grid.getGridSpaceAt(col, row);
-    if (!cell) return;
+    const std::string where = "cell (" + std::to_string(col) + ", " + std::to_string(row) + ")";
+    if (!cell) {
+        platform::log::warning(LOG, "tutorial: nothing to lift at " + where + ": it is off the grid");
+        return 0;
+    }
     const auto group = _board->matchRecognizer().groupFinder().getMatchableGroupForCell(&grid, cell);
+    if (int(group.size()) < model::utils::BoardHelper::MIN_GROUP_SIZE) {
+        platform::log::warning(LOG, "tutorial: nothing to lift at " + where + ": it holds no group of two or more tiles");
+        return 0;
+    }
     DisplayObjectContainer* over = _gameView ? _gameView->tilesOverFueLayer() : nullptr;
+    int lifted = 0;
     if (lift && over)
         for (const auto& v : _tiles)
-            if (v->tile() && std::find(group.begin(), group.end(), v->tile()) != group.end())
+            if (v->tile() && v->parent() && std::find(group.begin(), group.end(), v->tile()) != group.end()) {
                 moveKeepingPlace(v.get(), over);
+                ++lifted;
+            }
     if (over && _hangTilesLayer) {
         over->addChild(_hangTilesLayer);
         _hangTilesLayer->setPosition(0, 0);
     }
+    return lifted;
 }
 
 void BoardView::addPowerupMetersToUiOverFueLevel() {
@@ -174,11 +191,16 @@ void BoardView::returnPowerupMetersBackToGameView() {
     if (_gameView) _gameView->returnPowerMetter();
 }
 
-void BoardView::calloutAllBaddies() {
+int BoardView::calloutAllBaddies() {
     DisplayObjectContainer* over = _gameView ? _gameView->tilesOverFueLayer() : nullptr;
-    if (!over) return;
+    if (!over) return 0;
+    int lifted = 0;
     for (const auto& v : _tiles)
-        if (dynamic_cast<tiles::BaddieTileView*>(v.get()) && v->parent()) moveKeepingPlace(v.get(), over);
+        if (dynamic_cast<tiles::BaddieTileView*>(v.get()) && v->parent()) {
+            moveKeepingPlace(v.get(), over);
+            ++lifted;
+        }
+    return lifted;
 }
 
 void BoardView::returnAllTilesToTileLayer() {
@@ -202,17 +224,20 @@ bool BoardView::FUE_arePotentialPowerupTilesAbleToClearDistantBaddies() const {
     return std::any_of(_tiles.begin(), _tiles.end(), [this](const auto& v) { return isEdgePowerup(*v); });
 }
 
-void BoardView::FUE_calloutAndForceClickPotentialPowerupTilesAbleToClearDistantBaddies() {
+int BoardView::FUE_calloutAndForceClickPotentialPowerupTilesAbleToClearDistantBaddies() {
     DisplayObjectContainer* over = _gameView ? _gameView->tilesOverFueLayer() : nullptr;
-    if (!over) return;
+    if (!over) return 0;
+    int lifted = 0;
     for (const auto& v : _tiles) {
-        if (!isEdgePowerup(*v)) continue;
+        if (!v->parent() || !isEdgePowerup(*v)) continue;
         moveKeepingPlace(v.get(), over);
+        ++lifted;
         if (auto icon = v->powerupViewPtr()) {
             icon->setTouchable(false);
             moveKeepingPlace(icon.get(), over);
         }
     }
+    return lifted;
 }
 
 bool BoardView::tilesReachBeyondClip() const {

@@ -47,14 +47,22 @@ public:
     void levelStarted();
     ::zintaro::gameplay::board::Board* board() const { return _board; }
 
-    // Tutorial operations.
-    void forceGroupTileClickContainingTileAt(int col, int row, bool lift = false);
-    void addPowerupMetersToUiOverFueLevel();
-    void returnPowerupMetersBackToGameView();
-    void calloutAllBaddies();
-    void returnAllTilesToTileLayer();
+    // The game panel (or viewer) that holds the view.
+    IBoardViewHost* host() const { return _gameView; }
+    // The board's tile diameter in design pixels (0 without a board).
+    virtual double tileDiameter() const;
+
+    // Tutorial operations (virtual for the tutorial's tests). The lifts return
+    // the number of tile views they lifted. A lift on a cell that holds no
+    // group of two or more tiles (off the grid, empty, a hole, an obstacle, a
+    // lone tile) lifts nothing, not even the glass layer, and logs the cell.
+    virtual int forceGroupTileClickContainingTileAt(int col, int row, bool lift = false);
+    virtual void addPowerupMetersToUiOverFueLevel();
+    virtual void returnPowerupMetersBackToGameView();
+    virtual int calloutAllBaddies();
+    virtual void returnAllTilesToTileLayer();
     bool FUE_arePotentialPowerupTilesAbleToClearDistantBaddies() const;
-    void FUE_calloutAndForceClickPotentialPowerupTilesAbleToClearDistantBaddies();
+    virtual int FUE_calloutAndForceClickPotentialPowerupTilesAbleToClearDistantBaddies();
 
     // Draws the layers; the tile layer's clip is applied only in frames where
     // a view reaches beyond it (a tile falling in), so that at rest the whole

@@ -7,15 +7,17 @@ namespace zintaro::gameplay::view::fue {
 
 class FueInstructionBaseView;
 
-// The instruction view of an id. The views themselves are not part of the game
-// yet: without a maker the factory gives none, and the overlay only logs the
-// id. setMaker installs the views (tests install their own).
+// The instruction view of an id: a new view of the id's own class, and a new
+// Level1InstructionView for every id without one of its own (unknown values
+// included). Tests may put a maker of their own in its place.
 class FueInstructionViewFactory {
 public:
     using Maker = std::function<std::shared_ptr<FueInstructionBaseView>(int32_t id)>;
 
     static std::shared_ptr<FueInstructionBaseView> getFueInstruction(int32_t id);
-    // Null restores the default (no views).
+    // The game's own views, whatever maker is installed.
+    static std::shared_ptr<FueInstructionBaseView> createView(int32_t id);
+    // Null restores the game's own views.
     static void setMaker(Maker maker);
 };
 

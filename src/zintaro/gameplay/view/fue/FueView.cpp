@@ -1,14 +1,21 @@
 #include "zintaro/gameplay/view/fue/FueView.h"
 
+#include <cmath>
+
 #include "core/app/IApplicationContext.h"
 #include "core/eventbus/IQovEventBus.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/PlayEvents.h"
 #include "platform/tween/Juggler.h"
 #include "zintaro/game/fsm/AppFsmChangeStateEvent.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/gameplay/board/events/FueEvent.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/core/IFueController.h"
+#include "zintaro/gameplay/view/board/BoardView.h"
+#include "zintaro/gameplay/view/board/IBoardViewHost.h"
+#include "zintaro/gameplay/view/board/tiles/TileView.h"
+#include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/gameplay/view/fue/FueInstructionBaseView.h"
 #include "zintaro/gameplay/view/fue/FueInstructionViewFactory.h"
 
@@ -27,7 +34,7 @@ FueView::FueView(view::board::BoardView* boardView, ::core::app::IApplicationCon
     if (!_fueController) return;
     _fueController->addEventListener(FueEvent::SHOW_FUE_INSTRUCTION, this, &FueView::onShowInstruction);
     _fueController->addEventListener(FueEvent::MOVE_EXECUTED, this, &FueView::onMoveExecuted);
-    _fueController->addEventListener(FueEvent::CLOSE_CURRENT_INSTRUCTION, this, &FueView::onCloseRequest);
+    _fueController->addEventListener(FueEvent::CLOSE_CURRENT_INSTRUCTION, this, &FueView::onControllerCloseRequest);
 }
 
 FueView::~FueView() { destroy(); }
@@ -35,17 +42,20 @@ FueView::~FueView() { destroy(); }
 void FueView::onShowInstruction(platform::events::Event& event) {
     if (_destroyed) return;
     const int32_t id = int32_t(event.data().asInt(-1));
-    closeCurrentInstruction();
+    // An instruction still up goes for the one the controller names now.
+    closeCurrentInstruction("controller");
     if (_destroyed) return;
     auto view = FueInstructionViewFactory::getFueInstruction(id);
     if (view) {
         addChild(view);
-        view->addEventListener(FueEvent::CLOSE_CURRENT_INSTRUCTION, this, &FueView::onCloseRequest);
+        view->addEventListener(FueEvent::CLOSE_CURRENT_INSTRUCTION, this, &FueView::onViewCloseRequest);
         _currentInstruction = view;
+        _currentId = id;
         view->initialize(_boardView, _context);
         view->show();
+        emitShown(id);
     } else {
-        platform::log::info(LOG, "tutorial instruction " + std::to_string(id) + " is due (no instruction views yet)");
+        platform::log::error(LOG, "tutorial instruction " + std::to_string(id) + " has no view");
     }
     // The gate closes for this instruction; an earlier instruction's call can no longer open it early.
     _canTapThroughNextInstruction = false;
@@ -63,24 +73,70 @@ void FueView::openGate() {
 
 void FueView::onMoveExecuted(platform::events::Event&) {
     if (_destroyed || !_currentInstruction || !_currentInstruction->isNeedCloseOnMove()) return;
-    closeCurrentInstruction();
+    closeCurrentInstruction("move");
 }
 
-void FueView::onCloseRequest(platform::events::Event&) {
+void FueView::onViewCloseRequest(platform::events::Event&) { closeRequested("tap"); }
+
+void FueView::onControllerCloseRequest(platform::events::Event&) { closeRequested("controller"); }
+
+void FueView::closeRequested(std::string_view how) {
     if (_destroyed || !_canTapThroughNextInstruction) return;
-    closeCurrentInstruction();
+    auto keep = shared();
+    closeCurrentInstruction(how);
     if (_destroyed) return;
     // Asking the controller again shows the instruction due now, if any.
     if (_fueController) _fueController->levelStarted();
 }
 
-void FueView::closeCurrentInstruction() {
+void FueView::closeCurrentInstruction(std::string_view how) {
     if (!_currentInstruction) return;
     auto view = std::move(_currentInstruction);
     const bool nextLevel = view->goNextLevelOnClose();
-    view->removeEventListener(FueEvent::CLOSE_CURRENT_INSTRUCTION, this, &FueView::onCloseRequest);
+    view->removeEventListener(FueEvent::CLOSE_CURRENT_INSTRUCTION, this, &FueView::onViewCloseRequest);
+    emitClosed(how);
+    _currentId = -1;
     view->destroy();
     if (nextLevel) goToNextLevel();
+}
+
+void FueView::onResized() {
+    if (!_destroyed && _currentInstruction) _currentInstruction->resizeScrim();
+}
+
+void FueView::emitShown(int32_t id) {
+    if (!platform::runtime::PlayEvents::isOpen() || !_currentInstruction) return;
+    using platform::data::Value;
+    auto round = [](double v) { return std::round(v * 10) / 10; };
+    Value lifted = Value(platform::data::List{});
+    bool meters = false;
+    auto* host = _boardView ? _boardView->host() : nullptr;
+    if (host) {
+        if (auto* over = host->tilesOverFueLayer()) {
+            for (const auto& child : over->children()) {
+                auto* tileView = dynamic_cast<board::tiles::TileView*>(child.get());
+                const auto* tile = tileView ? tileView->tile() : nullptr;
+                if (!tile) continue;
+                const auto b = tileView->getBounds(nullptr);
+                lifted.list().push_back(Value::list({tile->col(), tile->row(), round(b.x + b.width / 2), round(b.y + b.height / 2)}));
+            }
+        }
+        auto* row = host->powerupMetersView();
+        meters = row && row->parent() && row->parent() == host->uiOverFueLayer();
+    }
+    platform::runtime::PlayEvents::emit(
+        "fue.shown", {{"level", game::settings::DataAccessor::instance().currentLevel()},
+                      {"id", id},
+                      {"view", std::string(_currentInstruction->viewName())},
+                      {"text", _currentInstruction->text()},
+                      {"lifted", lifted},
+                      {"meters", meters}});
+}
+
+void FueView::emitClosed(std::string_view how) {
+    platform::runtime::PlayEvents::emit("fue.closed", {{"level", game::settings::DataAccessor::instance().currentLevel()},
+                                                       {"id", _currentId},
+                                                       {"how", std::string(how)}});
 }
 
 void FueView::goToNextLevel() {
@@ -101,7 +157,9 @@ void FueView::destroy() {
     _destroyed = true;
     if (_currentInstruction) {
         auto view = std::move(_currentInstruction);
-        view->removeEventListener(FueEvent::CLOSE_CURRENT_INSTRUCTION, this, &FueView::onCloseRequest);
+        view->removeEventListener(FueEvent::CLOSE_CURRENT_INSTRUCTION, this, &FueView::onViewCloseRequest);
+        emitClosed("leave");
+        _currentId = -1;
         view->removeFromParent();
         view->destroy();
     }
@@ -112,7 +170,7 @@ void FueView::destroy() {
     if (_fueController) {
         _fueController->removeEventListener(FueEvent::SHOW_FUE_INSTRUCTION, this, &FueView::onShowInstruction);
         _fueController->removeEventListener(FueEvent::MOVE_EXECUTED, this, &FueView::onMoveExecuted);
-        _fueController->removeEventListener(FueEvent::CLOSE_CURRENT_INSTRUCTION, this, &FueView::onCloseRequest);
+        _fueController->removeEventListener(FueEvent::CLOSE_CURRENT_INSTRUCTION, this, &FueView::onControllerCloseRequest);
     }
     _fueController = nullptr;
     _boardView = nullptr;

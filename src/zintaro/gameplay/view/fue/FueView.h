@@ -27,6 +27,13 @@ class FueInstructionBaseView;
 // the next-level step: LEVEL_COMPLETED, REQUEST_SAVE_LEVEL_SCORE, the app
 // state "LevelsSelectState" (which tears this overlay down) and LEVEL_SELECTED
 // with the next level.
+//
+// Play automation: "fue.shown" {level, id, view, text, lifted: [[col, row, x,
+// y], ...], meters} once an instruction has placed its content (lifted: the
+// tile views above the overlay, x and y their centres in window pixels;
+// meters: whether the meter row is above it), and "fue.closed" {level, id,
+// how} with how "tap", "move", "controller" or "leave" (the overlay went with
+// the instruction up).
 class FueView : public platform::scene::Sprite {
 public:
     static constexpr double DELAY_TO_TAP_TO_NEXT_MESSAGE = 0.6;
@@ -37,6 +44,8 @@ public:
     // Removes and destroys the open instruction (without the next-level
     // step), cancels the gate and stops listening.
     void destroy();
+    // The stage was resized: the open instruction's scrim covers the screen again.
+    void onResized();
 
     gameplay::core::IFueController* fueController() const { return _fueController; }
     FueInstructionBaseView* currentInstruction() const { return _currentInstruction.get(); }
@@ -45,8 +54,12 @@ public:
 private:
     void onShowInstruction(platform::events::Event& event);
     void onMoveExecuted(platform::events::Event& event);
-    void onCloseRequest(platform::events::Event& event);
-    void closeCurrentInstruction();
+    void onViewCloseRequest(platform::events::Event& event);
+    void onControllerCloseRequest(platform::events::Event& event);
+    void closeRequested(std::string_view how);
+    void closeCurrentInstruction(std::string_view how);
+    void emitShown(int32_t id);
+    void emitClosed(std::string_view how);
     void goToNextLevel();
     void openGate();
 
@@ -54,6 +67,7 @@ private:
     ::core::app::IApplicationContext* _context;
     gameplay::core::IFueController* _fueController;
     std::shared_ptr<FueInstructionBaseView> _currentInstruction;
+    int32_t _currentId = -1;
     bool _canTapThroughNextInstruction = true;
     std::shared_ptr<platform::tween::DelayedCall> _gate;
     bool _destroyed = false;
