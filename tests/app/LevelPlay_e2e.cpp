@@ -49,13 +49,20 @@ Played play(const testsupport::TempDir& dir, int level, int seed, int rows, bool
         return window ? std::to_string(ms) + " screenshot " + name + "\n" : std::string();
     };
     std::string script = shot(8500, "banner") + "8600 tap GoalPanel\n";
-    script += "9700 hover " + pixel(int(first["col"].asInt()), int(first["row"].asInt()), rows) + "\n";
-    script += shot(9750, "highlight") + "9800 tap pauseButton\n" + shot(10500, "pause") + "10600 tap resumeBtn\n";
+    // The third level's remark comes up as the banner goes (about 9.5 s) and takes taps 0.6 s later.
+    int t = 9700;
+    if (level == 2) {
+        script += shot(10300, "remark") + "10400 tap narrator\n";
+        t = 10500;
+    }
+    auto at = [&t](int later) { return std::to_string(t + later); };
+    script += at(0) + " hover " + pixel(int(first["col"].asInt()), int(first["row"].asInt()), rows) + "\n";
+    script += shot(t + 50, "highlight") + at(100) + " tap pauseButton\n" + shot(t + 800, "pause") + at(900) + " tap resumeBtn\n";
     for (const Value& m : moves)
-        script += "11500 cell " + std::to_string(m["cell"]["col"].asInt()) + " " + std::to_string(m["cell"]["row"].asInt()) + "\n";
+        script += at(1800) + " cell " + std::to_string(m["cell"]["col"].asInt()) + " " + std::to_string(m["cell"]["row"].asInt()) + "\n";
     script += extraSteps;
     // A move takes well under a second; a won level's title and party about 5 s.
-    script += std::to_string(11500 + 1000 * moves.size() + 15000) + " quit\n";
+    script += std::to_string(t + 1800 + 1000 * int(moves.size()) + 15000) + " quit\n";
     const auto settings = dir.write("no-telemetry.json", R"({"SecureTavrinServerUrl": ""})");
     const auto events = dir / ("events-" + std::to_string(level) + ".jsonl");
     std::vector<std::string> args{"--level", std::to_string(level), "--seed", std::to_string(seed), "--script",

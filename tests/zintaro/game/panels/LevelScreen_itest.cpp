@@ -511,6 +511,8 @@ public:
         _isNeedCloseOnMove = closeOnMove;
         _goNextLevelOnClose = true;
     }
+    // No scrim and no tap to close: the whole board takes taps.
+    void show() override { setNarratorSpeechText(0, 0, "", 0, false, false); }
 };
 }  // namespace
 
@@ -572,6 +574,7 @@ TEST(LevelScreen, AGameplayFrameAtRestDrawsInAtMostTenDrawCalls) {
         "<Color_2><_nWeight>1</_nWeight></Color_2><Color_3><_nWeight>1</_nWeight></Color_3>"
         "<GoalCriteria><_nDoClearBaddies>1</_nDoClearBaddies><_nScore>5000</_nScore></GoalCriteria>"
         "<StarThresholds><ST_1>1000</ST_1><ST_2>2000</ST_2><ST_3>5000</ST_3></StarThresholds></Level>";
+    NoInstructions quiet;  // the first level's tutorial would add its scrim, bubble and arrow
     ScreenRig rig(twoMeters);
     rig.play(9);  // the boot screen has faded away
     start(rig, 0);
