@@ -15,7 +15,17 @@ namespace platform::runtime {
 
 namespace {
 constexpr const char* CHANNEL = "runtime";
+
+const char* waitReason(BoardCells::Answer answer) {
+    switch (answer) {
+        case BoardCells::Answer::NoBoard: return "no level is on screen";
+        case BoardCells::Answer::Covered:
+            return "a panel lies over the level (a banner or popup that stays until it is tapped)";
+        case BoardCells::Answer::Ended: return "the level is over";
+        default: return "the board is still moving";
+    }
 }
+}  // namespace
 
 Runtime::Runtime(LaunchOptions options, const IClock* clock)
     : _options(std::move(options)), _clock(clock), _sleep([](int64_t ms) { SDL_Delay(static_cast<Uint32>(ms)); }) {}
@@ -286,7 +296,7 @@ void Runtime::tapNamed(const std::string& name) {
     touch(TouchPhase::Ended, x, y);
 }
 
-bool Runtime::tapCell(const ScriptStep& step) {
+bool Runtime::tapCell(const ScriptStep& step, int64_t runMs) {
     using Answer = BoardCells::Answer;
     float x = 0, y = 0;
     Answer answer = Answer::NoBoard;
@@ -297,9 +307,18 @@ bool Runtime::tapCell(const ScriptStep& step) {
     switch (answer) {
         case Answer::NoBoard:
         case Answer::Busy:
+        case Answer::Covered:
+        case Answer::Ended:
             if (_waitingLine != step.line) {
                 _waitingLine = step.line;
-                log::info(CHANNEL, "cell " + cell + " waits until the board takes a tap");
+                _waitingSinceMs = runMs;
+                _waitLogged = false;
+            }
+            if (!_waitLogged && runMs - _waitingSinceMs >= CELL_WAIT_LOG_MS) {
+                _waitLogged = true;
+                log::warning(CHANNEL, "cell " + cell + " (script line " + std::to_string(step.line) + ") has waited " +
+                                          std::to_string(CELL_WAIT_LOG_MS / 1000) + " s: " + waitReason(answer) +
+                                          "; the steps after it wait too");
             }
             return false;
         case Answer::OutOfBoard:
@@ -334,7 +353,7 @@ void Runtime::playScript(int64_t runMs) {
             case Kind::Screenshot: _pendingShots.push_back(s.name); break;
             case Kind::Tap: tapNamed(s.name); break;
             case Kind::Cell:
-                if (!tapCell(s)) {
+                if (!tapCell(s, runMs)) {
                     --_nextStep;  // this step and the ones after it wait for the board
                     return;
                 }

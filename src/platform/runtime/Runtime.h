@@ -33,6 +33,8 @@ public:
 class Runtime {
 public:
     static constexpr double FRAME_MS = 1000.0 / 60.0;
+    // A script's cell step that has waited this long (script time) for the board is logged once.
+    static constexpr int64_t CELL_WAIT_LOG_MS = 10000;
 
     // With no clock given, the process clock (runtime::clock()) is used.
     explicit Runtime(LaunchOptions options, const IClock* clock = nullptr);
@@ -101,8 +103,9 @@ private:
     void pumpEvents();
     void playScript(int64_t runMs);
     void tapNamed(const std::string& name);
-    // False while the board cannot take the tap yet (the step then waits).
-    bool tapCell(const ScriptStep& step);
+    // False while the board cannot take the tap yet (the step then waits; a
+    // wait of CELL_WAIT_LOG_MS of script time is logged once, with its reason).
+    bool tapCell(const ScriptStep& step, int64_t runMs);
     void render();
     int64_t now() const { return _clock ? _clock->nowMs() : clock().nowMs(); }
 
@@ -126,8 +129,11 @@ private:
     std::function<void(int64_t)> _sleep;
     Script _script;
     size_t _nextStep = 0;
-    // The cell step that is waiting for the board (logged once), or none.
+    // The cell step that is waiting for the board, or none; since when (script
+    // time) and whether its long wait was logged.
     int _waitingLine = 0;
+    int64_t _waitingSinceMs = 0;
+    bool _waitLogged = false;
     std::vector<std::string> _pendingShots;
     bool _screenshotFailed = false;
     std::unique_ptr<FrameClock> _frameClock;

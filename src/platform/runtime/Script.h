@@ -27,7 +27,8 @@ public:
 //   <ms> cell C R          a press and release at the centre of board cell
 //                          (column C, row R, from 0) of the level on screen;
 //                          while the board is moving or covered (or not there
-//                          yet) the step and the ones after it wait
+//                          yet) the step and the ones after it wait; a wait
+//                          of 10 s is logged once, with its reason
 //   <ms> quit              ends the run after this frame
 struct ScriptStep {
     enum class Kind { Down, Move, Up, Hover, Key, KeyDown, KeyUp, Screenshot, Tap, Cell, Quit };

@@ -129,6 +129,73 @@ TEST_F(HeadlessRuntime, ACellStepWaitsForTheBoardAndHoldsTheStepsAfterIt) {
                                   "touch ended 101 202"}));
 }
 
+struct CellWaitCase {
+    const char* name;
+    BoardCells::Answer answer;
+    int64_t frames;      // how long the run lasts (60 a second)
+    std::string logged;  // the one line about the wait, or "" for none
+};
+void PrintTo(const CellWaitCase& c, std::ostream* os) { *os << c.name; }
+
+class CellWaits : public HeadlessRuntime, public ::testing::WithParamInterface<CellWaitCase> {};
+
+TEST_P(CellWaits, ALongWaitIsLoggedOnceWithItsReason) {
+    struct Board : RecordingRuntimeClient {
+        BoardCells::Answer answer = BoardCells::Answer::Busy;
+        BoardCells::Answer locateCell(int, int, float&, float&) override { return answer; }
+    } board;
+    board.recordFrames = false;
+    board.answer = GetParam().answer;
+    log::Capture capture;
+    auto runtime = make(GetParam().frames);
+    runtime->removeClient(&client);
+    runtime->addClient(&board);
+    // The quit after the waiting step never comes: the frame limit ends the run.
+    runtime->setScript(Script::parse("# a level\n0 cell 3 4\n0 quit\n", "cells.script"));
+    runtime->run();
+    if (GetParam().logged.empty()) {
+        EXPECT_FALSE(capture.contains("has waited"));
+    } else {
+        EXPECT_EQ(capture.count("cell 3 4 (script line 2) has waited 10 s: " + GetParam().logged +
+                                "; the steps after it wait too"),
+                  1u);
+        EXPECT_EQ(capture.count("has waited"), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CellWaits,
+    ::testing::Values(CellWaitCase{"short", BoardCells::Answer::Busy, 590, ""},  // 9.8 s: no line yet
+                      CellWaitCase{"moving", BoardCells::Answer::Busy, 1300, "the board is still moving"},
+                      CellWaitCase{"noBoard", BoardCells::Answer::NoBoard, 700, "no level is on screen"},
+                      CellWaitCase{"covered", BoardCells::Answer::Covered, 700,
+                                   "a panel lies over the level (a banner or popup that stays until it is tapped)"},
+                      CellWaitCase{"ended", BoardCells::Answer::Ended, 700, "the level is over"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessRuntime, EachWaitingCellStepCountsItsOwnWait) {
+    // Busy for 9 s, then ready; the next step waits for ever.
+    struct Board : RecordingRuntimeClient {
+        int64_t* now = nullptr;
+        BoardCells::Answer locateCell(int col, int, float&, float&) override {
+            if (col == 1 && *now < 9000) return BoardCells::Answer::Busy;
+            return col == 1 ? BoardCells::Answer::Ready : BoardCells::Answer::Covered;
+        }
+    } board;
+    board.recordFrames = false;
+    int64_t now = 0;
+    board.now = &now;
+    board.onFrameHook = [&] { now = clock.nowMs(); };
+    log::Capture capture;
+    auto runtime = make(1200);
+    runtime->removeClient(&client);
+    runtime->addClient(&board);
+    runtime->setScript(Script::parse("0 cell 1 1\n0 cell 2 2\n", "cells.script"));
+    runtime->run();
+    EXPECT_FALSE(capture.contains("cell 1 1 (script line 1) has waited"));
+    EXPECT_EQ(capture.count("cell 2 2 (script line 2) has waited 10 s"), 1u);
+}
+
 TEST_F(HeadlessRuntime, SingleFingerAndFocusRules) {
     auto runtime = make(1);
     runtime->touch(TouchPhase::Moved, 1, 1);  // no finger: a hover

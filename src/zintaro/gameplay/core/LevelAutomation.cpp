@@ -79,11 +79,12 @@ BoardCells::Answer LevelAutomation::locate(int col, int row, float& x, float& y)
     auto& properties = _board->grid().properties();
     if (col < 0 || row < 0 || col >= int(properties.cols) || row >= int(properties.rows))
         return BoardCells::Answer::OutOfBoard;
-    if (!_board->isMoveOver() || _board->isGameCompleted() || _pending) return BoardCells::Answer::Busy;
+    if (_board->isGameCompleted()) return BoardCells::Answer::Ended;
+    if (!_board->isMoveOver() || _pending) return BoardCells::Answer::Busy;
     // Anything opened above the game panel (goal banner, message, pause popup, end panel) covers the board.
     const auto* layer = _panel ? _panel->parent() : nullptr;
     if (!layer || !_panel->isOnStage() || layer->getChildIndex(_panel) != layer->numChildren() - 1)
-        return BoardCells::Answer::Busy;
+        return BoardCells::Answer::Covered;
     const double d = properties.tileDiameter;
     auto* tiles = _boardView->tilesLayer();
     if (!tiles) return BoardCells::Answer::NoBoard;

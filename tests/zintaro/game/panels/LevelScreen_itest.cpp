@@ -76,6 +76,10 @@ std::vector<std::shared_ptr<core::panels::IPanel>> open(ScreenRig& rig, const st
 bool cellCentre(ScreenRig& rig, int col, int row, float& x, float& y) {
     return rig.boot().stage().locateCell(col, row, x, y) == platform::runtime::BoardCells::Answer::Ready;
 }
+platform::runtime::BoardCells::Answer cellAnswer(ScreenRig& rig) {
+    float x = 0, y = 0;
+    return rig.boot().stage().locateCell(0, 0, x, y);
+}
 
 void back(ScreenRig& rig) {
     bus(rig).dispatchSceneEventWith(EventBusConstants::UI_EVENT_BACK_BUTTON_PRESSED, {}, EventBusConstants::TOPIC_UI);
@@ -238,6 +242,7 @@ TEST(GamePanel, WithTwoMessagesUpTheLevelEndsWhenTheNoMovesOneCloses) {
     rig.frames(50);
     EXPECT_TRUE(open(rig, "DefaultMessage").empty());
     EXPECT_TRUE(board->isGameCompleted());
+    EXPECT_EQ(cellAnswer(rig), platform::runtime::BoardCells::Answer::Ended);
 }
 
 TEST(GamePanel, AMessageStillUpWhenTheLevelIsLeftClosesWithItAndEndsNoLevel) {
@@ -427,6 +432,7 @@ TEST(GoalBanner, ATapCountsFromSevenTenthsAndTheCloseComesLater) {
     auto banners = open(rig, "GoalPanel");
     ASSERT_EQ(banners.size(), 1u);
     auto* banner = dynamic_cast<GoalBannerPanel*>(banners[0].get());
+    EXPECT_EQ(cellAnswer(rig), platform::runtime::BoardCells::Answer::Covered);  // a cell step waits for the tap
     int closes = 0;
     auto key = rig.panels().addEventListener(core::panels::events::PanelEvent::CLOSE, [&](platform::events::Event& e) {
         if (core::panels::events::PanelEvent::nameOf(e) == "GoalPanel") ++closes;
@@ -445,6 +451,8 @@ TEST(GoalBanner, ATapCountsFromSevenTenthsAndTheCloseComesLater) {
     rig.frames(6);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(banner->criteriaText()->text(), "Break all the Masks!");
+    ASSERT_TRUE(rig.settle());
+    EXPECT_EQ(cellAnswer(rig), platform::runtime::BoardCells::Answer::Ready);
     rig.panels().removeEventListener(core::panels::events::PanelEvent::CLOSE, key);
 }
 
