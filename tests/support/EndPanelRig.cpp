@@ -13,6 +13,7 @@
 #include "platform/scene/Stage.h"
 #include "platform/scene/TouchPhase.h"
 #include "platform/tween/Juggler.h"
+#include "zintaro/game/panels/GameendPanel.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/PanelNames.h"
 #include "zintaro/gameplay/board/Board.h"
@@ -62,7 +63,8 @@ void AnsweringCoinShop::creditPack(int coins) { DataAccessor::instance().playerD
 
 void AnsweringCoinShop::creditRewardedAd() { DataAccessor::instance().playerData()->onPlayerEarnCurrencyFromOptInAd(); }
 
-std::string EndPanelRig::level(const std::string& criteria, const std::vector<int>& thresholds, const std::string& layout) {
+std::string EndPanelRig::level(const std::string& criteria, const std::vector<int>& thresholds, const std::string& layout,
+                               const std::string& extra) {
     std::string stars;
     for (size_t i = 0; i < thresholds.size(); ++i) {
         const std::string tag = "ST_" + std::to_string(i + 1);
@@ -70,7 +72,7 @@ std::string EndPanelRig::level(const std::string& criteria, const std::vector<in
     }
     return HudRig::level(layout, HudRig::colour(0) + HudRig::colour(1),
                          "<_nMovesAllowed>10</_nMovesAllowed><GoalCriteria>" + criteria + "</GoalCriteria>" +
-                             (stars.empty() ? std::string() : "<StarThresholds>" + stars + "</StarThresholds>"));
+                             (stars.empty() ? std::string() : "<StarThresholds>" + stars + "</StarThresholds>") + extra);
 }
 
 EndPanelRig::EndPanelRig(int set, const std::string& levels, int index, int width, int height)
@@ -155,6 +157,15 @@ void EndPanelRig::disposeLevel() {
     // and the effects layer are disposed and freed.
     hud.rebuild(level(""));
 }
+
+std::shared_ptr<core::panels::IPanel> EndPanelRig::openEndPanel(std::optional<std::string> reason) {
+    _panels->registerPanel(PanelNames::GAMEEND_PANEL, core::panels::panelManager::PanelKind::of<zintaro::game::panels::GameendPanel>());
+    return _panels->open(PanelNames::GAMEEND_PANEL,
+                         platform::data::Value::map({{"goal", platform::data::Value::ref<zintaro::gameplay::board::goals::Goal>(&goal())},
+                                                     {"gameoverReason", reason ? platform::data::Value(*reason) : platform::data::Value()}}));
+}
+
+void EndPanelRig::turn() { platform::runtime::LoopQueue::main().runTurn(); }
 
 bool EndPanelRig::press(platform::scene::DisplayObject& target) {
     auto* stage = target.stage();

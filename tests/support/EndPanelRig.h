@@ -7,6 +7,7 @@
 // answers the test sets, and a coin shop that answers the extra-moves attempt
 // as the game's store manager does.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ public:
     // A level of two colours on a 4 x 4 board (masks "b" in the layout count),
     // its goal criteria and star thresholds (none when empty).
     static std::string level(const std::string& criteria, const std::vector<int>& thresholds = {100, 200, 300},
-                             const std::string& layout = "0101\n1010\n0101\n1010");
+                             const std::string& layout = "0101\n1010\n0101\n1010", const std::string& extra = "");
 
     core::app::IApplicationContext& context() { return hud.context(); }
     core::eventbus::IQovEventBus& bus();
@@ -101,6 +102,10 @@ public:
     void disposeLevel();
     // Presses and releases at the centre of the object on the stage.
     static bool press(platform::scene::DisplayObject& target);
+    // The end-of-level panel registered and opened on the level's goal.
+    std::shared_ptr<core::panels::IPanel> openEndPanel(std::optional<std::string> reason);
+    // One loop turn (frees what was released).
+    static void turn();
 
     HudRig hud;
     ScriptedAdMediator ads;

@@ -11,6 +11,11 @@ void LoopQueue::post(std::function<void()> fn) {
     if (fn) _tasks.push_back(std::move(fn));
 }
 
+void LoopQueue::releaseLater(std::vector<std::shared_ptr<void>> objects) {
+    if (objects.empty()) return;
+    post([objects = std::move(objects)]() mutable { objects.clear(); });
+}
+
 LoopQueue::Token LoopQueue::addPoller(std::function<void()> fn) {
     Token t = _next++;
     _pollers.emplace(t, std::move(fn));

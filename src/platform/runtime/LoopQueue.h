@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/runtime/Clock.h"
@@ -23,6 +24,9 @@ public:
     // Runs `fn` on a later turn, never inside this call.
     void post(std::function<void()> fn);
     size_t pendingTasks() const { return _tasks.size(); }
+    // Keeps the objects until a later turn, when no call of theirs can still be
+    // on the stack (nothing is posted for none).
+    void releaseLater(std::vector<std::shared_ptr<void>> objects);
 
     // Called once at the start of every turn until removed.
     Token addPoller(std::function<void()> fn);

@@ -334,6 +334,23 @@ TEST(PanelManager, CloseAllDialogAsksEachDialogOnce) {
     EXPECT_EQ(a->heldHide()->starts, 0);
 }
 
+TEST(PanelManager, DisposeAllPanelsTakesEveryOpenPanelDownAtOnceWithoutAnnouncingCloses) {
+    ManagerRig rig;
+    journal().heldHide = true;
+    auto a = rig.open("A");
+    auto d = std::dynamic_pointer_cast<core::panels::Panel>(rig.manager->open("D1"));
+    ASSERT_TRUE(d);
+    rig.manager->closeByName("A");  // still fading out
+    int closes = 0;
+    rig.manager->addEventListener("close", [&](platform::events::Event&) { ++closes; });
+    rig.manager->disposeAllPanels();
+    EXPECT_TRUE(a->isDisposed());
+    EXPECT_TRUE(d->isDisposed());
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_TRUE(rig.manager->openPanels().empty());
+    EXPECT_EQ(closes, 0);
+}
+
 TEST(PanelManager, KeysAreHeardOnceTheRootReachesAStage) {
     platform::runtime::LoopQueue loop;
     platform::runtime::LoopQueue::setMain(&loop);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,19 @@ TEST(LoopQueue, PostedTasksRunOnALaterTurn) {
     EXPECT_EQ(log, (std::vector<int>{1}));
     q.runTurn();
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
+}
+
+TEST(LoopQueue, ReleasedObjectsLiveUntilALaterTurn) {
+    ManualClock clock;
+    LoopQueue q(&clock);
+    auto object = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = object;
+    q.releaseLater({std::move(object)});
+    EXPECT_FALSE(watch.expired());
+    q.runTurn();
+    EXPECT_TRUE(watch.expired());
+    q.releaseLater({});
+    EXPECT_EQ(q.pendingTasks(), 0u);
 }
 
 TEST(LoopQueue, TimersFireInDueOrderOnTheInjectedClock) {

@@ -48,10 +48,7 @@ namespace {
 constexpr std::string_view LOG = "gameplay";
 
 // Frees what a level owned on a later loop turn, when none of its calls can be on the stack.
-void freeLater(std::vector<std::shared_ptr<void>> objects) {
-    if (objects.empty()) return;
-    platform::runtime::LoopQueue::main().post([objects = std::move(objects)]() mutable { objects.clear(); });
-}
+void freeLater(std::vector<std::shared_ptr<void>> objects) { platform::runtime::LoopQueue::main().releaseLater(std::move(objects)); }
 }  // namespace
 
 GameplayController::GameplayController(::core::app::IApplicationContext& context)

@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "zintaro/game/fsm/states/IntroState.h"
 #include "zintaro/game/panels/DefaultMessagePanel.h"
+#include "zintaro/game/panels/GameendPanel.h"
 #include "zintaro/game/panels/GamePanel.h"
 #include "zintaro/game/panels/GoalBannerPanel.h"
 #include "zintaro/game/panels/IntroPanel.h"
@@ -81,6 +82,7 @@ void InitializeState::registerPanels() {
     manager->registerPanel(PanelNames::INTRO_PANEL, PanelKind::of<game::panels::IntroPanel>());
     manager->registerPanel(PanelNames::LEVELS_PANEL, PanelKind::of<game::panels::LevelsPanel>());
     manager->registerPanel(PanelNames::GAME_PANEL, PanelKind::of<game::panels::GamePanel>());
+    manager->registerPanel(PanelNames::GAMEEND_PANEL, PanelKind::of<game::panels::GameendPanel>());
     manager->registerPanel(PanelNames::GOAL_PANEL, PanelKind::of<game::panels::GoalBannerPanel>());
     manager->registerPanel(PanelNames::PAUSE_PANEL, PanelKind::of<game::panels::PausePanel>());
     manager->registerPanel(PanelNames::DEFAULT_MESSAGE, PanelKind::of<game::panels::DefaultMessagePanel>());
