@@ -236,9 +236,18 @@ TEST(GamePanel, WithTwoMessagesUpTheLevelEndsWhenTheNoMovesOneCloses) {
     ASSERT_EQ(open(rig, "DefaultMessage").size(), 2u);
     rig.tick(30);  // the reshuffle message's 49 ticks are over
     rig.frames(50);
-    ASSERT_EQ(open(rig, "DefaultMessage").size(), 1u);
+    auto left = open(rig, "DefaultMessage");
+    ASSERT_EQ(left.size(), 1u);
+    auto* noMoves = dynamic_cast<DefaultMessagePanel*>(left[0].get());
     EXPECT_FALSE(board->isGameCompleted());
-    rig.tick(36);  // the no-moves message's 64 ticks (the registry skips an object once when the one before it leaves)
+    // The reshuffle message's timer left the registry in the middle of a pass:
+    // the no-moves one still hides at its own 64th tick.
+    rig.tick(33);
+    rig.frames(3);
+    EXPECT_FLOAT_EQ(noMoves->scrim()->alpha(), 0.5f);
+    rig.tick(1);
+    rig.frames(3);
+    EXPECT_LT(noMoves->scrim()->alpha(), 0.5f);
     rig.frames(50);
     EXPECT_TRUE(open(rig, "DefaultMessage").empty());
     EXPECT_TRUE(board->isGameCompleted());

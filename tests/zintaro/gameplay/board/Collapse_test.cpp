@@ -68,11 +68,9 @@ TEST(Collapse, TwoTilesRemovedFromTheBottomOfAColumn) {
     rig.hit(0, 2);
     rig.hit(0, 3);
     rig.kit.tick();
-    // The lower hit's tile missed this pass: the tile before it left the registry during it.
-    EXPECT_EQ(rig.board->grid().tiles().size(), 4u);
-    EXPECT_TRUE(rig.at(0, 3)->isQueuedToTakeDamage());
-    rig.kit.tick();
-    // The column moved down two cells; two new tiles queue above the board.
+    // Both hit tiles take their damage in this pass, the lower one although
+    // the tile before it left the registry during it:
+    // the column moved down two cells; two new tiles queue above the board.
     EXPECT_EQ(rig.at(0, 3), second);
     EXPECT_EQ(rig.at(0, 2), top);
     tiles::Tile* a = rig.at(0, 1);

@@ -35,24 +35,63 @@ TEST(UpdateLoop, Lintrp) {
     EXPECT_DOUBLE_EQ(BaseObject::lintrp(10, 20, -3), 10);
 }
 
-TEST(UpdateLoop, RegistrySkipsTheEntryAfterARemoval) {
+struct RemovalCase {
+    const char* name;
+    std::string remover;               // the entry whose tick removes the others
+    std::vector<std::string> removed;  // in this order
+    std::string firstPass, secondPass;
+};
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
+
+class RegistryRemovals : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(RegistryRemovals, ARemovalDuringAPassSkipsNoOtherEntry) {
+    const RemovalCase& c = GetParam();
     testsupport::ModelKit kit;
     std::vector<std::string> log;
-    Probe a("A", &log), b("B", &log), c("C", &log);
-    for (Probe* p : {&a, &b, &c}) send(kit, ObjectUpdateEvent::AddObject, p);
-    send(kit, ObjectUpdateEvent::AddObject, &a);  // twice: still one entry
-    EXPECT_EQ(kit.registry.objects().size(), 3u);
-    a.onTick = [&] {
-        send(kit, ObjectUpdateEvent::RemoveObject, &a);
-        a.onTick = nullptr;
+    std::vector<std::unique_ptr<Probe>> probes;
+    for (const char* n : {"A", "B", "C", "D"}) {
+        probes.push_back(std::make_unique<Probe>(n, &log));
+        send(kit, ObjectUpdateEvent::AddObject, probes.back().get());
+    }
+    auto probe = [&](const std::string& n) { return probes[size_t(n[0] - 'A')].get(); };
+    Probe* remover = probe(c.remover);
+    remover->onTick = [&] {
+        for (const std::string& n : c.removed) send(kit, ObjectUpdateEvent::RemoveObject, probe(n));
+        remover->onTick = nullptr;
+    };
+    auto joined = [&] {
+        std::string all;
+        for (const std::string& n : log) all += n;
+        log.clear();
+        return all;
     };
     kit.tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"A", "C"}));
-    log.clear();
+    EXPECT_EQ(joined(), c.firstPass);
     kit.tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"B", "C"}));
-    send(kit, ObjectUpdateEvent::RemoveObject, &a);  // not registered: nothing changes
+    EXPECT_EQ(joined(), c.secondPass);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryRemovals,
+    ::testing::Values(RemovalCase{"itself", "B", {"B"}, "ABCD", "ACD"},
+                      RemovalCase{"theFirst", "A", {"A"}, "ABCD", "BCD"},
+                      RemovalCase{"oneBefore", "B", {"A"}, "ABCD", "BCD"},
+                      RemovalCase{"oneAfter", "B", {"C"}, "ABD", "ABD"},
+                      RemovalCase{"itselfAndOneBefore", "C", {"C", "A"}, "ABCD", "BD"},
+                      RemovalCase{"theLast", "D", {"D"}, "ABCD", "ABC"},
+                      RemovalCase{"everyOther", "B", {"A", "B", "C", "D"}, "AB", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpdateLoop, RegistryKeepsOneEntryPerObject) {
+    testsupport::ModelKit kit;
+    std::vector<std::string> log;
+    Probe a("A", &log), b("B", &log);
+    for (Probe* p : {&a, &b, &a}) send(kit, ObjectUpdateEvent::AddObject, p);  // twice: still one entry
     EXPECT_EQ(kit.registry.objects().size(), 2u);
+    send(kit, ObjectUpdateEvent::RemoveObject, &a);
+    send(kit, ObjectUpdateEvent::RemoveObject, &a);  // not registered: nothing changes
+    EXPECT_EQ(kit.registry.objects(), (std::vector<BaseObject*>{&b}));
 }
 
 TEST(UpdateLoop, ObjectAddedDuringAPassIsTickedInIt) {
@@ -128,8 +167,8 @@ TEST(UpdateLoop, TimerWaitsForStartAndCallbackMayMakeTimers) {
     kit.tick();
     EXPECT_TRUE(waiting.isDone());
     // The new timer was appended behind the firing one, which then left the
-    // list: the shift makes the new one miss this pass.
-    EXPECT_EQ(second, 0);
+    // list: the new one still counts this pass, and its 33 ms are up.
+    EXPECT_EQ(second, 1);
     kit.tick();
     EXPECT_EQ(second, 1);
 }
@@ -161,4 +200,31 @@ TEST(UpdateLoop, ViewsRenderInOrderAndTheirPositionIsTheSprites) {
     ObjectUpdateEvent remove(ObjectUpdateEvent::RemoveViewObject, static_cast<BaseObjectView*>(view.get()));
     kit.bus.dispatchEvent(remove);
     EXPECT_TRUE(kit.registry.views().empty());
+}
+
+TEST(UpdateLoop, AViewLeavingDuringARenderPassSkipsNoOtherView) {
+    testsupport::ModelKit kit;
+    struct LeavingView : CountingView {
+        testsupport::ModelKit* kit = nullptr;
+        void renderView(double alpha) override {
+            CountingView::renderView(alpha);
+            if (!kit) return;
+            ObjectUpdateEvent remove(ObjectUpdateEvent::RemoveViewObject, static_cast<BaseObjectView*>(this));
+            kit->bus.dispatchEvent(remove);
+            kit = nullptr;
+        }
+    };
+    auto first = std::make_shared<LeavingView>();
+    auto second = std::make_shared<CountingView>();
+    first->kit = &kit;
+    for (BaseObjectView* v : {static_cast<BaseObjectView*>(first.get()), static_cast<BaseObjectView*>(second.get())}) {
+        ObjectUpdateEvent add(ObjectUpdateEvent::AddViewObject, v);
+        kit.bus.dispatchEvent(add);
+    }
+    kit.registry.render(1);
+    EXPECT_EQ(first->renders, 1);
+    EXPECT_EQ(second->renders, 1);
+    kit.registry.render(1);
+    EXPECT_EQ(first->renders, 1);
+    EXPECT_EQ(second->renders, 2);
 }

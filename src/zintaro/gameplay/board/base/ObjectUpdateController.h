@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "core/eventbus/IQovEventBus.h"
@@ -10,9 +11,9 @@ class BaseObjectView;
 
 // The registry of ticked logic objects and rendered views of one level.
 // Objects join and leave through ObjectUpdateEvents on the bus. A pass walks
-// its list by position and reads the length at each step: an object added
-// during a pass is visited in it; removing the visited entry (or one before
-// it) shifts the later ones up, so the entry after it misses this pass.
+// its list in order and reads the length at each step: an object added during
+// a pass is visited in it; an object removed during a pass is not visited
+// afterwards, and every other entry is still visited once.
 class ObjectUpdateController {
 public:
     ObjectUpdateController() = default;
@@ -39,6 +40,9 @@ private:
     void onRemoveViewObject(platform::events::Event& e);
 
     ::core::eventbus::IQovEventBus* _bus = nullptr;
+    // The position of the running pass over each list (a removal before it moves it back), or none.
+    std::ptrdiff_t* _objectCursor = nullptr;
+    std::ptrdiff_t* _viewCursor = nullptr;
     std::vector<BaseObject*> _objects;
     std::vector<BaseObjectView*> _views;
 };
