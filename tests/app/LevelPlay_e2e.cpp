@@ -81,12 +81,7 @@ Played play(const testsupport::TempDir& dir, int level, int seed, int rows, bool
     return p;
 }
 
-std::vector<Value> ofType(const std::vector<Value>& events, const std::string& type) {
-    std::vector<Value> out;
-    for (const auto& e : events)
-        if (e["type"].str() == type) out.push_back(e);
-    return out;
-}
+using testsupport::ofType;
 
 // With ZINTARO_SHOTS_DIR set, the run's pictures are copied there as "level-" + name (the review
 // pictures under docs/art).

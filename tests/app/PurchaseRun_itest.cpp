@@ -19,12 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<Value> ofType(const std::vector<Value>& events, const std::string& type) {
-    std::vector<Value> out;
-    for (const auto& e : events)
-        if (e["type"].str() == type) out.push_back(e);
-    return out;
-}
+using testsupport::ofType;
 
 }  // namespace
 

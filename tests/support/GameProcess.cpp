@@ -51,4 +51,11 @@ std::vector<platform::data::Value> readEvents(const std::filesystem::path& file)
     return out;
 }
 
+std::vector<platform::data::Value> ofType(const std::vector<platform::data::Value>& events, const std::string& type) {
+    std::vector<platform::data::Value> out;
+    for (const auto& e : events)
+        if (e["type"].str() == type) out.push_back(e);
+    return out;
+}
+
 }  // namespace testsupport
