@@ -55,6 +55,9 @@ GuiLayer::GuiLayer(::core::app::IApplicationContext* context) : _context(context
 
     _scoreLabel = std::make_shared<QovTextField>(HudSpace::mri(500), HudSpace::mri(50), "0", FONT, HudSpace::mri(24));
     _scoreLabel->setHAlign("left");
+    // On the box's bottom line the score stands under the bar's left end,
+    // clear of a star mark there, however long it grows.
+    _scoreLabel->setVAlign("bottom");
     _scoreLabel->alignPivot("left", "bottom");
     _scoreLabel->setPosition(HudSpace::mri(20), HudSpace::mri(612));
     _scoreLabel->setTouchable(false);

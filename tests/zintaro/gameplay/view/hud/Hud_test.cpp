@@ -159,6 +159,38 @@ TEST(ScoreMeter, TheStarMarksStandAtTheirThresholds) {
     }
 }
 
+TEST(GuiLayer, TheScoreStandsUnderTheBarClearOfItsMarksHoweverLowTheFirstThresholdAndLongTheScore) {
+    // A first threshold at 2 % of the third puts its mark at the left end of the bar, where the score starts.
+    const std::string lowFirst = "<StarThresholds><ST_1>60</ST_1><ST_2>1100</ST_2><ST_3>2900</ST_3></StarThresholds>";
+    // From "0" to six digits.
+    const std::vector<std::function<void()>> cases = {
+        [] {},
+        [] { score().addOriginalMatchScore(4); },
+        [] { score().addPartyBombScore(12); },
+        [] { score().addPartyBombScore(1234); },
+    };
+    for (int r : {1, 2}) {
+        SCOPED_TRACE("r = " + std::to_string(r));
+        HudRig rig(r, levelWith(lowFirst));
+        auto& gui = rig.v().gui();
+        auto& meter = rig.v().scoreMeter();
+        const auto& content = rig.v().board().content();
+        const Rectangle back = onCanvas(rig, *meter.bar()->getChildAt(0));
+        const Rectangle firstMark = onCanvas(rig, *meter.emptyStar(0));
+        ASSERT_LT(firstMark.x, 20 + 10) << "the first mark starts where the score does";
+        for (const auto& add : cases) {
+            add();
+            const std::string shown = gui.scoreLabel()->text();
+            // The glyphs on the canvas.
+            const auto glyphs = gui.scoreLabel()->textBounds();
+            ASSERT_TRUE(glyphs);
+            const auto topLeft = content.globalToLocal(gui.scoreLabel()->localToGlobal({glyphs->x, glyphs->y}));
+            EXPECT_NEAR(topLeft.x, 20, 4) << shown;
+            EXPECT_GE(topLeft.y, back.bottom() - 0.5) << shown << " reaches into the bar";
+        }
+    }
+}
+
 TEST(ScoreMeter, AScoreJumpPopsTheStarsItPassesEachWithItsBurst) {
     for (int r : {1, 2}) {
         SCOPED_TRACE("r = " + std::to_string(r));
