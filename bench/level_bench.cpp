@@ -5,9 +5,13 @@
 // while the board plays a move (a tap whenever it comes to rest).
 #include <benchmark/benchmark.h>
 
+#include "FrameCounters.h"
+
 #include "support/ScreenRig.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/core/GameplayController.h"
+#include "zintaro/gameplay/view/fue/FueInstructionBaseView.h"
+#include "zintaro/gameplay/view/fue/FueInstructionViewFactory.h"
 
 namespace {
 
@@ -21,26 +25,26 @@ const std::string LEVEL =
     "<StarThresholds><ST_1>1000</ST_1><ST_2>2000</ST_2><ST_3>5000</ST_3></StarThresholds></Level>";
 
 void levelFrames(benchmark::State& state, bool playing) {
+    // The first level's tutorial stays out: its scrim would take the taps.
+    using zintaro::gameplay::view::fue::FueInstructionViewFactory;
+    FueInstructionViewFactory::setMaker(
+        [](int32_t) { return std::shared_ptr<zintaro::gameplay::view::fue::FueInstructionBaseView>(); });
     testsupport::ScreenRig rig(LEVEL);
     rig.play(9);  // the boot screen has gone
     rig.enter(0);
     rig.play(1.5);
     auto* board = rig.gameplay().board();
     int col = 0;
-    int64_t drawCalls = 0, quads = 0, frames = 0;
+    bench::FrameCounters counters;
     for (auto _ : state) {
         if (playing && board->isMoveOver()) {
             rig.tapCell(col, 7);
             col = (col + 1) % 8;
         }
         rig.tick(1);
-        const auto& stats = rig.render();
-        drawCalls += stats.drawCalls;
-        quads += stats.quads;
-        ++frames;
+        counters.add(rig.render());
     }
-    state.counters["drawCalls/frame"] = frames ? double(drawCalls) / double(frames) : 0;
-    state.counters["quads/frame"] = frames ? double(quads) / double(frames) : 0;
+    counters.report(state);
 }
 
 void BM_LevelFrameAtRest(benchmark::State& state) { levelFrames(state, false); }
