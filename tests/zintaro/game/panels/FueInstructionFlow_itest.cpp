@@ -10,6 +10,7 @@
 #include "core/app/IApplicationContext.h"
 #include "core/eventbus/IQovEventBus.h"
 #include "core/storage/StorageManagerLocalStore.h"
+#include "core/ui/components/textfield/QovTextField.h"
 #include "support/ScreenRig.h"
 #include "zintaro/game/panels/GamePanel.h"
 #include "zintaro/game/settings/DataAccessor.h"
@@ -19,6 +20,7 @@
 #include "zintaro/gameplay/core/GameplayController.h"
 #include "zintaro/gameplay/core/IFueController.h"
 #include "zintaro/gameplay/view/board/tiles/TileView.h"
+#include "zintaro/gameplay/view/fue/FueCalloutArrow.h"
 #include "zintaro/gameplay/view/fue/FueInstructionBaseView.h"
 #include "zintaro/gameplay/view/fue/FueNarrator.h"
 #include "zintaro/gameplay/view/fue/FueView.h"
@@ -244,5 +246,53 @@ TEST(FueInstructionFlow, AnInstructionUpWhenTheLevelGoesTouchesNothingAfterwards
         rig.frames(90);
         EXPECT_TRUE(screen.expired());
         EXPECT_TRUE(narrator.expired());
+    }
+}
+
+TEST(FueInstructionFlow, OnTheLargerTextureSetAnInstructionShowsAtTheSameWindowPlaces) {
+    // 480 x 740 takes the 1x set, 960 x 1480 the 2x set: bubble, text, arrows and lifted tiles, halved, lie at the same places.
+    struct Place {
+        float x, y;
+    };
+    auto places = [](int width, int height, int index) {
+        ScreenRig rig({}, width, height);
+        open(rig, index);
+        rig.play(1);  // popped in, the arrow back at its anchor
+        std::vector<Place> out;
+        auto* view = instruction(rig);
+        if (!view) return out;
+        const float half = float(width) / 480.f;
+        auto add = [&out, half](float x, float y) { out.push_back({x / half, y / half}); };
+        const auto bubble = view->narrator()->bubble()->getBounds(nullptr);
+        add(bubble.x, bubble.y);
+        add(bubble.width, bubble.height);
+        const auto text = view->narrator()->speechText()->localToGlobal({0, 0});
+        add(text.x, text.y);
+        for (size_t i = 0; auto* arrow = view->arrowAt(i); ++i) {
+            const auto a = arrow->localToGlobal({0, 0});
+            add(a.x, a.y);
+        }
+        for (const auto& child : rig.panel()->tilesOverFueLayer()->children()) {
+            const auto b = child->getBounds(nullptr);
+            add(b.x + b.width / 2, b.y + b.height / 2);
+        }
+        // The scrim is sized from the stage and r, so it reaches further at r = 2; it covers the window at both.
+        const auto scrim = view->scrim()->getBounds(nullptr);
+        EXPECT_LE(scrim.x, 0);
+        EXPECT_LE(scrim.y, 0);
+        EXPECT_GE(scrim.x + scrim.width, float(width));
+        EXPECT_GE(scrim.y + scrim.height, float(height));
+        return out;
+    };
+    for (int index : {0, 1}) {
+        SCOPED_TRACE("level " + std::to_string(index + 1));
+        const auto one = places(480, 740, index);
+        const auto two = places(960, 1480, index);
+        ASSERT_FALSE(one.empty());
+        ASSERT_EQ(one.size(), two.size());
+        for (size_t i = 0; i < one.size(); ++i) {
+            EXPECT_NEAR(one[i].x, two[i].x, 1.5) << "place " << i;
+            EXPECT_NEAR(one[i].y, two[i].y, 1.5) << "place " << i;
+        }
     }
 }
