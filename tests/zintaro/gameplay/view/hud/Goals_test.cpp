@@ -138,6 +138,61 @@ TEST(SubGoalView, ValuesShowWithTheirTargetsAndTheLastUpdateGoesStraightToTheChe
     }
 }
 
+TEST(SubGoalView, ValuesKeepToOneLineOnTheBackShrunkOnlyWhenTheyMustBe) {
+    struct Case {
+        const char* what;
+        std::string criteria;
+        std::string layout;
+        double score;           // the score shown, for score subgoals
+        const char* shown;
+        bool shrunk;            // drawn below the label's own size
+        bool centred;           // in the middle of the back (no icon beside it)
+        bool onThePlate = true;  // inside the back's plate
+    };
+    const std::string twelveMasks = "bbbb\nbbbb\nbbbb\n0101";
+    const std::vector<Case> cases = {
+        {"a short score", "<_nScore>50</_nScore>", GRID, 0, "0/50", false, true},
+        {"a score under way", "<_nScore>3500</_nScore>", GRID, 26, "26/3500", true, true},
+        {"a long score", "<_nScore>123456</_nScore>", GRID, 99999, "99,999/123456", true, true},
+        {"a count beside its icon", MASKS, twelveMasks, 0, "12", false, false},
+        {"powerups beside their icon", "<_nPowerupCombo_Col>2</_nPowerupCombo_Col>", GRID, 0, "0/2", false, false},
+        {"many powerups beside their icon", "<_nPowerupCombo_Col>2000</_nPowerupCombo_Col>", GRID, 0, "0/2000", true,
+         false, false},
+    };
+    for (int r : {1, 2}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at r = " + std::to_string(r));
+            HudRig rig(r, levelWith(c.criteria, c.layout));
+            if (c.score > 0) {
+                stats(rig).setScore(c.score);
+                statsChanged(rig);
+            }
+            HudRig::advanceClock(1.3);  // the bounce is over
+            auto& view = *rig.v().goals().subgoalViews()[0];
+            auto* label = view.label();
+            ASSERT_EQ(label->text(), c.shown);
+            const double ownSize = (c.shown == std::string("12") ? 26 : 20) * r;
+            if (c.shrunk) {
+                EXPECT_LT(label->fontSize(), ownSize);
+            } else {
+                EXPECT_DOUBLE_EQ(label->fontSize(), ownSize);
+            }
+            // The glyphs in the view: one line, inside the back's plate (3 px in from its picture's edge).
+            const auto glyphs = label->textBounds();
+            ASSERT_TRUE(glyphs);
+            EXPECT_LT(glyphs->height, 1.6 * label->fontSize()) << "more than one line";
+            const auto left = view.globalToLocal(label->localToGlobal({glyphs->x, glyphs->y}));
+            const auto right = view.globalToLocal(label->localToGlobal({glyphs->right(), glyphs->bottom()}));
+            const auto back = view.back()->getBounds(&view);
+            if (c.onThePlate) {
+                EXPECT_GE(left.x, back.x + 3 * r);
+                EXPECT_LE(right.x, back.right() - 2 * r + 0.01);  // a glyph picture's clear edge may reach 1 px over
+            }
+            if (c.centred) EXPECT_NEAR((left.x + right.x) / 2, -2 * r, 1.5 * r);
+        }
+    }
+}
+
 TEST(SubGoalView, IconsByKind) {
     struct Case {
         const char* what;

@@ -1,5 +1,6 @@
 #include "zintaro/gameplay/view/goals/subgoals/SubGoalView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,6 +25,7 @@ using platform::tween::Juggler;
 namespace {
 constexpr const char* FONT = "berlin-sans-demi-small";
 constexpr float CHECK_GAP = 6;  // not scaled by the texture set
+constexpr float LABEL_MARGIN = 5;  // between the value and the back's edge: its border and a little air
 }  // namespace
 
 SubGoalView::SubGoalView(::zintaro::gameplay::board::goals::SubGoal* subgoal, ::core::assets::textureManager::ITextureManager* textures)
@@ -40,10 +42,10 @@ SubGoalView::SubGoalView(::zintaro::gameplay::board::goals::SubGoal* subgoal, ::
     addChild(_content);
 
     const bool hasTarget = _subgoal && _subgoal->targetValue() != 0;
-    _label = std::make_shared<QovTextField>(HudSpace::mri(40), HudSpace::mri(50), "", FONT,
-                                            HudSpace::mri(hasTarget ? 20 : 26));
+    _labelSize = HudSpace::mri(hasTarget ? 20 : 26);
+    _label = std::make_shared<QovTextField>(HudSpace::mri(40), HudSpace::mri(50), "", FONT, _labelSize);
     // The pivot is the centre of the 40 x 50 box; widened to the back, the
-    // value then stands right of the icon.
+    // value then stands right of the icon (without an icon: below).
     _label->alignPivot();
     if (_back) _label->setWidth(_back->width());
     _label->setHAlign("center");
@@ -73,6 +75,14 @@ SubGoalView::SubGoalView(::zintaro::gameplay::board::goals::SubGoal* subgoal, ::
         _icon->setTouchable(false);
         _content->addChild(_icon);
     }
+    // Without an icon beside it (a score) the value stands in the middle of
+    // the back, shrunk when it must to stay a margin inside its edges; beside
+    // an icon (counts of a few digits) it is shrunk only to keep to one line.
+    _labelFitWidth = _label->width();
+    if (!(_icon && _icon->numChildren() > 0)) {
+        _label->alignPivot();
+        if (_back) _labelFitWidth = std::max(1.0f, _back->width() - 2 * HudSpace::mri(LABEL_MARGIN));
+    }
     showValue();
 }
 
@@ -95,9 +105,17 @@ void SubGoalView::showValue() {
     std::string text = zintaro::utils::GameUtility::addCommas(int64_t(std::trunc(_subgoal->value())));
     const double target = _subgoal->targetValue();
     if (target != 0) text += "/" + std::to_string(int64_t(std::trunc(target)));
-    _label->setText(text);
     auto& clock = Juggler::main();
     clock.killTweensOf(_label.get());
+    // The value keeps to one line: a text too wide for the box at the
+    // label's size is shrunk until it fits (measured unscaled).
+    _label->setScale(1);
+    _label->setText(text);
+    _label->setFontSize(_labelSize);
+    const float boxWidth = _label->width();
+    _label->setWidth(std::min(boxWidth, _labelFitWidth));
+    zintaro::utils::GameUtility::autosizeTexts(*_label);
+    _label->setWidth(boxWidth);
     _label->setScale(1.4f);
     clock.tween(_label, BOUNCE_TIME, Ease::ELASTIC_OUT)->animate("scaleX", 1).animate("scaleY", 1);
 }

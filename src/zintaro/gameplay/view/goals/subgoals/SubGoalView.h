@@ -49,6 +49,8 @@ private:
     std::shared_ptr<platform::scene::Sprite> _content;
     std::shared_ptr<platform::scene::Sprite> _icon;
     std::shared_ptr<::core::ui::components::textfield::QovTextField> _label;
+    double _labelSize = 0;       // the label's font size before it is shrunk to fit
+    float _labelFitWidth = 0;    // the width its one line is shrunk to
     std::shared_ptr<platform::scene::Image> _checkMark;
 };
 
