@@ -23,9 +23,15 @@
 // folder given by --shots DIR (default: the folder of this program), with the
 // mean and largest colour difference of the two pictures.
 //
+// The detail line also gives the largest colour difference between our last
+// frame and the same frame drawn with every image as its whole rectangle
+// (images are drawn as outlines around their texels that show, see
+// Painter::setTrimming).
+//
 // Other options: --sprites N (that count alone), --nearest (both sides sample
 // without smoothing), --only ours|sdl (one side alone, for profiling),
-// --finish-each-frame; Google Benchmark's own options pass through.
+// --untrimmed (our images drawn as whole rectangles), --finish-each-frame;
+// Google Benchmark's own options pass through.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -63,6 +69,7 @@ constexpr uint32_t CLEAR = 0x202020;
 constexpr float PI = std::numbers::pi_v<float>;
 bool g_nearest = false;  // --nearest: both sides sample without smoothing
 bool g_finishEachFrame = false;  // --finish-each-frame: wait for the GPU after every frame
+bool g_untrimmed = false;  // --untrimmed: our images drawn as their whole rectangles
 std::string g_only;  // --only ours|sdl: draw one side alone (for profiling)
 
 double threadCpuSeconds() {
@@ -275,6 +282,7 @@ struct Bench {
         auto ctx = std::make_unique<TimedContext>(std::make_unique<render::GLContext>());
         timed = ctx.get();
         ours = std::make_unique<render::Renderer>(std::move(ctx));
+        ours->painter().setTrimming(!g_untrimmed);
         std::string atlasError;
         atlas = texture::TextureAtlas::fromXml(texture::ConcreteTexture::fromBitmapData(pixels),
                                                R"(<TextureAtlas imagePath="sprites.png">
@@ -334,6 +342,8 @@ struct Result {
     int64_t drawCalls = 0;
     double meanDiff = 0;
     int maxDiff = 0;
+    double trimMeanDiff = 0;  // our frame against the same frame untrimmed
+    int trimMaxDiff = 0;
     std::string oursShot, sdlShot;
 };
 std::map<int, Result> g_results;
@@ -514,6 +524,17 @@ void BM_RendererVsSdl(benchmark::State& state) {
     ours.block(b, 1, false, &oursShot);
     theirs.block(b, 1, false, &sdlShot);
     comparePictures(oursShot, sdlShot, r);
+    // The same frame again with every image as its whole rectangle.
+    b.window->makeCurrent();
+    b.ours->painter().setTrimming(false);
+    b.ours->renderStage(ours.stage);
+    texture::BitmapData untrimmedShot = b.ours->screenshot();
+    b.ours->painter().setTrimming(!g_untrimmed);
+    glFinish();
+    Result trim;
+    comparePictures(oursShot, untrimmedShot, trim);
+    r.trimMeanDiff = trim.meanDiff;
+    r.trimMaxDiff = trim.maxDiff;
     std::string stem = g_shotDir + "/renderer-vs-sdl-" + std::to_string(n);
     r.oursShot = stem + "-ours.png";
     r.sdlShot = stem + "-sdl.png";
@@ -541,6 +562,7 @@ int main(int argc, char** argv) {
         else if (a.rfind("--shots=", 0) == 0) g_shotDir = a.substr(8);
         else if (a == "--nearest") g_nearest = true;
         else if (a == "--finish-each-frame") g_finishEachFrame = true;
+        else if (a == "--untrimmed") g_untrimmed = true;
         else if (a == "--only" && i + 1 < argc) g_only = argv[++i];
         else if (a == "--sprites" && i + 1 < argc) counts = {std::atoi(argv[++i])};
         else args.push_back(argv[i]);
@@ -563,10 +585,10 @@ int main(int argc, char** argv) {
         std::printf(
             "renderer-vs-sdl-detail sprites=%d ours_driver_cpu_ns_per_sprite=%.1f ours_update_ns_per_sprite=%.1f "
             "sdl_cpu_ns_per_sprite=%.1f ours_all_threads_cpu_ms_per_frame=%.2f sdl_all_threads_cpu_ms_per_frame=%.2f "
-            "ours_draw_calls=%lld picture_mean_diff=%.3f picture_max_diff=%d shots=%s,%s\n",
+            "ours_draw_calls=%lld picture_mean_diff=%.3f picture_max_diff=%d untrimmed_mean_diff=%.4f "
+            "untrimmed_max_diff=%d shots=%s,%s\n",
             n, r.oursDriverNs, r.oursUpdateNs, r.sdlCpuNs, r.oursAllCpuMs, r.sdlAllCpuMs, (long long)r.drawCalls,
-            r.meanDiff, r.maxDiff,
-            r.oursShot.c_str(), r.sdlShot.c_str());
+            r.meanDiff, r.maxDiff, r.trimMeanDiff, r.trimMaxDiff, r.oursShot.c_str(), r.sdlShot.c_str());
     }
     return 0;
 }

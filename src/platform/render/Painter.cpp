@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "platform/texture/ConcreteTexture.h"
+#include "platform/texture/Outline.h"
 #include "platform/texture/Texture.h"
 
 namespace platform::render {
+using texture::Outline;
+
 namespace {
 
 constexpr int VERTEX_BYTES = 20;  // x, y, u, v as floats; r, g, b, a as bytes
@@ -239,15 +242,37 @@ void Painter::batchRect(float x0, float y0, float x1, float y1, const texture::T
     Vertex* out = nextQuad(base ? base->root : nullptr, smoothing);
     if (!out) return;
     const auto& m = _state.modelView;
-    const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
-    for (int i = 0; i < 4; ++i) {
-        out[i].x = m.a * xs[i] + m.c * ys[i] + m.tx;
-        out[i].y = m.b * xs[i] + m.d * ys[i] + m.ty;
+    const bool evenRgb = !rgb || (rgb[0] == rgb[1] && rgb[0] == rgb[2] && rgb[0] == rgb[3]);
+    const bool evenAlpha = !alpha || (alpha[0] == alpha[1] && alpha[0] == alpha[2] && alpha[0] == alpha[3]);
+    // The outline (when the texture has one) shows the same pixels as the
+    // rectangle: outside it every sample is transparent, which adds nothing
+    // unless the blend mode replaces the pixels below. Uneven corner colours
+    // would be spread over other triangles, and repeating textures read
+    // across their edges.
+    const Outline* outline = nullptr;
+    if (base && _trimming && evenRgb && evenAlpha && !_key.repeat && _key.blend != BlendMode::None) {
+        const Outline& o = tex->outline();
+        if (o.count) outline = &o;
     }
-    if (base) {
-        for (int i = 0; i < 4; ++i) out[i].u = base->uv[2 * i], out[i].v = base->uv[2 * i + 1];
+    if (outline) {
+        const float w = x1 - x0, h = y1 - y0;
+        for (int i = 0; i < 4; ++i) {
+            float lx = x0 + outline->st[2 * i] * w, ly = y0 + outline->st[2 * i + 1] * h;
+            out[i].x = m.a * lx + m.c * ly + m.tx;
+            out[i].y = m.b * lx + m.d * ly + m.ty;
+            out[i].u = outline->uv[2 * i], out[i].v = outline->uv[2 * i + 1];
+        }
     } else {
-        for (int i = 0; i < 4; ++i) out[i].u = float(i & 1), out[i].v = float((i >> 1) & 1);
+        const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+        for (int i = 0; i < 4; ++i) {
+            out[i].x = m.a * xs[i] + m.c * ys[i] + m.tx;
+            out[i].y = m.b * xs[i] + m.d * ys[i] + m.ty;
+        }
+        if (base) {
+            for (int i = 0; i < 4; ++i) out[i].u = base->uv[2 * i], out[i].v = base->uv[2 * i + 1];
+        } else {
+            for (int i = 0; i < 4; ++i) out[i].u = float(i & 1), out[i].v = float((i >> 1) & 1);
+        }
     }
     bool plain = _state.alpha == 1;
     if (plain && rgb) plain = rgb[0] == 0xFFFFFF && rgb[1] == 0xFFFFFF && rgb[2] == 0xFFFFFF && rgb[3] == 0xFFFFFF;

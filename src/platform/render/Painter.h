@@ -83,6 +83,14 @@ public:
     void batchRect(float x0, float y0, float x1, float y1, const texture::Texture* texture,
                    TextureSmoothing smoothing = TextureSmoothing::Bilinear, const uint32_t* rgb = nullptr,
                    const float* alpha = nullptr);
+    // Images of textures made from pixels in memory are drawn as the outline
+    // around the texels that show anything (Texture::outline) rather than as
+    // their whole rectangle, unless they are tinted unevenly, repeat, or
+    // replace what lies below (blend mode None). On by default; off draws
+    // every image as its rectangle (the picture is the same).
+    void setTrimming(bool on) { _trimming = on; }
+    bool trimming() const { return _trimming; }
+
     // Draws the pending run now (before an object draws its own mesh).
     void finishQuadBatch();
 
@@ -124,6 +132,7 @@ private:
     std::vector<Vertex> _vertices;
     int _quadCount = 0;
     bool _tinted = false;  // a quad of the run has a colour other than opaque white
+    bool _trimming = true;
     BatchKey _key;
     // The run's base texture and the sampling asked for (a run of the same
     // pair needs no key built again).

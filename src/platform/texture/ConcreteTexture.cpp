@@ -83,6 +83,9 @@ void ConcreteTexture::uploadBitmapData(const BitmapData& data) {
     std::vector<const uint8_t*> ptrs;
     for (auto& s : store) ptrs.push_back(s.data());
     uploadLevels(ptrs, sizes);
+    // Lower mip levels spread every texel further than its neighbours: no ink kept for them.
+    _ink = _options.mipMapping ? InkMask() : InkMask(store[0].data(), _nativeWidth, _nativeHeight, _options.premultipliedAlpha);
+    ++_inkVersion;
 }
 
 void ConcreteTexture::uploadAtfData(const std::vector<uint8_t>& bytes, std::function<void(ConcreteTexture&)> onDone) {
@@ -102,6 +105,8 @@ void ConcreteTexture::uploadAtfData(const std::vector<uint8_t>& bytes, std::func
         sizes.emplace_back(l.width, l.height);
     }
     uploadLevels(ptrs, sizes);
+    _ink = InkMask();
+    ++_inkVersion;
     if (onDone) {
         auto self = std::static_pointer_cast<ConcreteTexture>(weak_from_this().lock());
         runtime::LoopQueue::main().post([self, raw = this, onDone = std::move(onDone)] {

@@ -7,6 +7,7 @@
 
 #include "platform/render/IGpuContext.h"
 #include "platform/texture/BitmapData.h"
+#include "platform/texture/Outline.h"
 #include "platform/texture/Texture.h"
 
 namespace platform::texture {
@@ -77,6 +78,12 @@ public:
     // Fills the texture with one 32-bit ARGB colour.
     void clear(uint32_t argb = 0);
 
+    // Which texels show anything, as last uploaded from pixels in memory; empty
+    // for containers, mip-mapped textures and before the first upload.
+    const InkMask& ink() const { return _ink; }
+    // Changes with every upload (outlines worked out from the ink before are stale).
+    uint64_t inkVersion() const { return _inkVersion; }
+
     void setRestoreAction(RestoreAction action) { _restore = std::move(action); }
     const RestoreAction& restoreAction() const { return _restore; }
 
@@ -96,6 +103,8 @@ private:
     uint64_t _generation = 0;
     bool _disposed = false;
     RestoreAction _restore;
+    InkMask _ink;
+    uint64_t _inkVersion = 1;
 };
 
 }  // namespace platform::texture

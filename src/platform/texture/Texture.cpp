@@ -24,4 +24,14 @@ void Texture::computeCorners() const {
     _corners = c;
 }
 
+const Outline& Texture::outline() const {
+    const Corners& c = corners();
+    uint64_t version = c.root->inkVersion();
+    if (_outlineVersion != version) {
+        _outline = Outline::around(c.root->ink(), c.uv);
+        _outlineVersion = version;
+    }
+    return _outline;
+}
+
 }  // namespace platform::texture

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/scene/Rectangle.h"
+#include "platform/texture/Outline.h"
 
 namespace platform::texture {
 
@@ -39,6 +40,10 @@ public:
         return _corners;
     }
 
+    // The outline around the texels of this texture that show anything (see
+    // Outline), worked out again after its base texture got new pixels.
+    const Outline& outline() const;
+
     // The size shown: the frame's size when trimmed, else the texture's.
     float frameWidth() const { return frame() ? frame()->width : width(); }
     float frameHeight() const { return frame() ? frame()->height : height(); }
@@ -51,6 +56,8 @@ public:
 private:
     void computeCorners() const;
     mutable Corners _corners;
+    mutable Outline _outline;
+    mutable uint64_t _outlineVersion = 0;  // the base texture's ink version it was made from
 };
 
 }  // namespace platform::texture

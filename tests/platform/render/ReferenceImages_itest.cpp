@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -447,6 +449,115 @@ TEST_F(ReferenceImages, EveryKindOfRegionDrawsItsOwnPixels) {
                     if (std::abs(int((got >> sh) & 0xFF) - int((want >> sh) & 0xFF)) > 2) ++wrong;
             }
         EXPECT_EQ(wrong, 0);
+        ++i;
+    }
+}
+
+// Images of textures made from pixels are drawn as outlines around the texels
+// that show (fewer pixels shaded); the picture is the one their whole
+// rectangles give, whatever the image's turn, scale, tint, sampling or blend
+// mode, and wherever a region's neighbours bleed into it.
+TEST(TrimmedImages, LookAsTheirWholeRectangles) {
+    constexpr int W = 400, H = 240, CELL = 80;  // one case in each cell
+    std::string error;
+    auto window = openHiddenWindow(W, H, error);
+    ASSERT_NE(window, nullptr) << error;
+    auto renderer = Renderer::createGL();
+    // A disc, a diamond, a framed square and a half-transparent ring in the
+    // quarters of a 64 x 64 sheet, coloured transparent pixels around them,
+    // and a blob that touches the region on its left from outside.
+    texture::BitmapData bd(96, 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            int q = (x / 32) + 2 * (y / 32);
+            float lx = float(x % 32) + 0.5f - 16, ly = float(y % 32) + 0.5f - 16, r = std::hypot(lx, ly);
+            float a = q == 0 ? std::clamp(14.5f - r, 0.0f, 1.0f)
+                    : q == 1 ? std::clamp(15.0f - (std::abs(lx) + std::abs(ly)), 0.0f, 1.0f)
+                    : q == 2 ? (std::abs(lx) < 13 && std::abs(ly) < 13 ? 1.0f : 0.0f)
+                             : (r < 15 && r > 6 ? 1.0f : r <= 6 ? 0.5f : 0.0f);
+            const uint32_t rgb[4] = {0xE04030, 0x30B050, 0x3060E0, 0xE0C020};
+            bd.setPixel32(x, y, uint32_t(std::lround(a * 255)) << 24 | rgb[q]);
+        }
+    for (int y = 10; y < 20; ++y)
+        for (int x = 64; x < 70; ++x) bd.setPixel32(x, y, 0xFFF0F0F0);
+    auto sheet = texture::ConcreteTexture::fromBitmapData(bd);
+    using texture::SubTexture;
+    auto region = [&](float x, float y, float w, float h, bool rotated = false) -> std::shared_ptr<texture::Texture> {
+        return std::make_shared<SubTexture>(sheet, scene::Rectangle{x, y, w, h}, false, std::nullopt, rotated);
+    };
+    auto disc = region(0, 0, 32, 32), diamond = region(32, 0, 32, 32), square = region(0, 32, 32, 32);
+    auto ringed = region(32, 32, 32, 32), bled = region(70, 0, 20, 30), turned = region(0, 0, 32, 64, true);
+    auto inner = std::make_shared<SubTexture>(disc, scene::Rectangle{0, 0, 16, 32});
+    auto trimmedFrame = std::make_shared<SubTexture>(sheet, scene::Rectangle{32, 0, 32, 32}, false,
+                                                     scene::Rectangle{-5, -3, 40, 36});
+    for (const auto& t : {disc, diamond, square, ringed, bled, turned})
+        EXPECT_EQ(t->outline().count, 4);  // every one has an outline to draw
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<texture::Texture> texture;
+        float rotation, scaleX, scaleY;
+        uint32_t colour = 0xFFFFFF;
+        float alpha = 1;
+        TextureSmoothing smoothing = TextureSmoothing::Bilinear;
+        BlendMode blend = BlendMode::Auto;
+    };
+    const Case cases[] = {
+        {"disc turned", disc, 0.3f, 1, 1},
+        {"diamond turned and magnified", diamond, 2.1f, 2.2f, 2.2f},
+        {"framed square minified", square, 0.7f, 0.4f, 0.4f},
+        {"ring stretched", ringed, -1.2f, 1.8f, 0.6f},
+        {"tinted and half-transparent", disc, 0.9f, 1.3f, 1.3f, 0x80FF40, 0.5f},
+        {"unsmoothed", diamond, 0.45f, 1.7f, 1.7f, 0xFFFFFF, 1, TextureSmoothing::None},
+        {"added", ringed, 0.2f, 1.2f, 1.2f, 0xFFFFFF, 1, TextureSmoothing::Bilinear, BlendMode::Add},
+        {"replacing", square, 0.6f, 1, 1, 0xFFFFFF, 1, TextureSmoothing::Bilinear, BlendMode::None},
+        {"bled into from outside", bled, 0.5f, 2, 2},
+        {"a quarter-turned region", turned, -0.4f, 1, 1},
+        {"region of a region", inner, 1.1f, 1.5f, 1.5f},
+        {"trimmed region in its frame", trimmedFrame, 0.8f, 1.2f, 1.2f},
+        {"mirrored", disc, 0.25f, -1.4f, 1.4f},
+        {"whole sheet", sheet, 0.15f, 0.8f, 0.8f},
+    };
+    scene::Stage stage(float(W), float(H), 0x202020);
+    stage.setViewPort(W, H);
+    int i = 0;
+    for (const Case& c : cases) {
+        auto img = std::make_shared<Image>(c.texture);
+        img->setPivotX(img->width() / 2);
+        img->setPivotY(img->height() / 2);
+        img->setPosition(float(CELL / 2 + (i % 5) * CELL), float(CELL / 2 + (i / 5) * CELL));
+        img->setRotation(c.rotation);
+        img->setScaleX(c.scaleX);
+        img->setScaleY(c.scaleY);
+        img->setColor(c.colour);
+        img->setAlpha(c.alpha);
+        img->setSmoothing(c.smoothing);
+        img->setBlendMode(c.blend);
+        stage.addChild(img);
+        ++i;
+    }
+    renderer->painter().setTrimming(false);
+    renderer->renderStage(stage);
+    const auto whole = renderer->screenshot();
+    renderer->painter().setTrimming(true);
+    renderer->renderStage(stage);
+    const auto trimmed = renderer->screenshot();
+    ASSERT_EQ(trimmed.width(), whole.width());
+    // Each image alone, so that a difference names the case.
+    i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int x0 = (i % 5) * CELL, y0 = (i / 5) * CELL;
+        int worst = 0, wx = 0, wy = 0;
+        for (int y = y0; y < y0 + CELL; ++y)
+            for (int x = x0; x < x0 + CELL; ++x)
+                for (int ch = 0; ch < 4; ++ch) {
+                    size_t k = (size_t(y) * W + size_t(x)) * 4 + size_t(ch);
+                    int d = std::abs(int(trimmed.bytes()[k]) - int(whole.bytes()[k]));
+                    if (d > worst) worst = d, wx = x, wy = y;
+                }
+        // Float rounding of other triangles' interpolation moves a level at most.
+        EXPECT_LE(worst, 1) << "at (" << wx << ", " << wy << ")";
         ++i;
     }
 }
