@@ -48,6 +48,9 @@ void WatchAdForCoinsButton::initialize(core::app::IApplicationContext& context, 
                                        "berlin-sans-demi-white", COINS_FONT_SIZE, "left");
     _coinValueText = coins.text;
     _coinValueTextShadow = coins.shadow;
+    // Size 50 at both sets: in the smaller set's box it is shrunk to fit rather than left out.
+    _coinValueText->setAutoScale(true);
+    _coinValueTextShadow->setAutoScale(true);
     if (auto coin = ShopArt::region(context, "currencyIcon", WHO)) {
         _coinIcon = std::make_shared<platform::scene::Image>(coin);
         _coinIcon->setScale(0.87f);

@@ -114,6 +114,12 @@ TEST(GetCoinsPopupTest, ShowsTheFourPacksTheAdOfferAndTheBalanceAtBothTextureSet
         EXPECT_EQ(ad->coinValueText()->text(), "20");
         // The reward's size does not grow with the texture set.
         EXPECT_FLOAT_EQ(float(ad->coinValueText()->fontSize()), 50.0f);
+        // It shows in its box at both sets (shrunk where the box is smaller than the size).
+        const auto reward = ad->coinValueText()->textBounds();
+        ASSERT_TRUE(reward);
+        EXPECT_GT(reward->width, 0);
+        EXPECT_LE(reward->x + reward->width, ad->coinValueText()->width() + 0.01f);
+        EXPECT_LE(reward->y + reward->height, ad->coinValueText()->height() + 0.01f);
         EXPECT_NE(ad->adAvailableIcon(), nullptr);
         // Every button lies inside the screen.
         for (const char* name : {"buyCoinsButton0", "buyCoinsButton1", "buyCoinsButton2", "buyCoinsButton3",
