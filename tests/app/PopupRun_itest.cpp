@@ -60,18 +60,10 @@ protected:
                                     tmp, name + ".log");
     }
     std::vector<Value> events(const std::string& name, const std::string& type) {
-        std::vector<Value> out;
-        for (const Value& e : testsupport::readEvents(tmp / (name + ".events")))
-            if (e["type"].str() == type) out.push_back(e);
-        return out;
+        return testsupport::readEvents(tmp / (name + ".events"), type);
     }
     // "coins/lives" of every purse event of the run.
-    std::vector<std::string> purses(const std::string& name) {
-        std::vector<std::string> out;
-        for (const Value& e : events(name, "purse"))
-            out.push_back(std::to_string(e["coins"].asInt()) + "/" + std::to_string(e["lives"].asInt()));
-        return out;
-    }
+    std::vector<std::string> purses(const std::string& name) { return testsupport::readPurses(tmp / (name + ".events")); }
     std::vector<std::string> panels(const std::string& name) {
         std::vector<std::string> out;
         for (const Value& e : testsupport::readEvents(tmp / (name + ".events"))) {

@@ -123,6 +123,8 @@ void EndPanelRig::clockTo(double seconds) {
 
 EndPanelRig::~EndPanelRig() {
     for (auto& [type, key] : _heardKeys) bus().removeSceneEventListener(type, key);
+    // Panels still open let go of the bus and the sounds while these exist, as at the app's end.
+    _panels->disposeAllPanels();
     shop.reset();
     layer->removeFromParent(true);
     // The level's views follow the game data's score: they go before it.

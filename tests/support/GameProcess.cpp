@@ -58,4 +58,15 @@ std::vector<platform::data::Value> ofType(const std::vector<platform::data::Valu
     return out;
 }
 
+std::vector<platform::data::Value> readEvents(const std::filesystem::path& file, const std::string& type) {
+    return ofType(readEvents(file), type);
+}
+
+std::vector<std::string> readPurses(const std::filesystem::path& file) {
+    std::vector<std::string> out;
+    for (const auto& e : readEvents(file, "purse"))
+        out.push_back(std::to_string(e["coins"].asInt()) + "/" + std::to_string(e["lives"].asInt()));
+    return out;
+}
+
 }  // namespace testsupport

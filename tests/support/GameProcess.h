@@ -23,6 +23,10 @@ GameOutcome runGame(const std::vector<std::string>& args, const TempDir& dir, co
 
 // The events of an events file, one object a line.
 std::vector<platform::data::Value> readEvents(const std::filesystem::path& file);
+// The events of one type.
+std::vector<platform::data::Value> readEvents(const std::filesystem::path& file, const std::string& type);
+// "coins/lives" of every "purse" event.
+std::vector<std::string> readPurses(const std::filesystem::path& file);
 
 // The events of one type, in order.
 std::vector<platform::data::Value> ofType(const std::vector<platform::data::Value>& events, const std::string& type);
