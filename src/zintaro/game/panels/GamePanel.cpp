@@ -316,7 +316,12 @@ void GamePanel::renderView(double alpha) {
 platform::scene::DisplayObject* GamePanel::powerupMetersView() { return _powerupMetersView.get(); }
 
 void GamePanel::returnPowerMetter() {
-    if (_powerupMetersView && _contentLayer) _contentLayer->addChild(_powerupMetersView);
+    if (!_powerupMetersView || !_contentLayer) return;
+    // Back under the tutorial overlay (its scrim darkens the meters again), not on top of the content.
+    _powerupMetersView->removeFromParent();
+    const int overlay = _fueView ? _contentLayer->getChildIndex(_fueView.get()) : -1;
+    if (overlay >= 0) _contentLayer->addChildAt(_powerupMetersView, overlay);
+    else _contentLayer->addChild(_powerupMetersView);
 }
 
 void GamePanel::dispose() {

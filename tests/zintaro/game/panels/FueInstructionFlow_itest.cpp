@@ -5,7 +5,9 @@
 // that an instruction still up when the level goes touches nothing afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/app/IApplicationContext.h"
 #include "core/eventbus/IQovEventBus.h"
@@ -16,10 +18,17 @@
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/EventBusConstants.h"
 #include "zintaro/gameplay/board/Board.h"
+#include "zintaro/gameplay/board/fue/FueController.h"
+#include "zintaro/gameplay/board/goals/BoardStats.h"
+#include "zintaro/gameplay/board/grid/Grid.h"
+#include "zintaro/gameplay/board/match/MatchRecognizer.h"
+#include "zintaro/gameplay/board/match/TileGroupFinder.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/gameplay/core/GameplayController.h"
 #include "zintaro/gameplay/core/IFueController.h"
+#include "zintaro/gameplay/view/board/BoardView.h"
 #include "zintaro/gameplay/view/board/tiles/TileView.h"
+#include "zintaro/gameplay/view/board/tiles/TilePowerupView.h"
 #include "zintaro/gameplay/view/fue/FueCalloutArrow.h"
 #include "zintaro/gameplay/view/fue/FueInstructionBaseView.h"
 #include "zintaro/gameplay/view/fue/FueNarrator.h"
@@ -57,6 +66,14 @@ std::vector<std::pair<int, int>> lifted(ScreenRig& rig) {
 bool metersLifted(ScreenRig& rig) {
     auto* row = rig.panel()->powerupMetersView();
     return row && row->parent() == rig.panel()->uiOverFueLayer();
+}
+
+// The meter row back in the panel's content, below the tutorial overlay (so its scrim darkens it).
+bool metersUnderOverlay(ScreenRig& rig) {
+    auto* row = rig.panel()->powerupMetersView();
+    auto* overlay = rig.panel()->fueView();
+    auto* content = overlay ? overlay->parent() : nullptr;
+    return row && content && row->parent() == content && content->getChildIndex(row) < content->getChildIndex(overlay);
 }
 
 // A tap on the narrator's bubble (the centre of its bounds on the stage).
@@ -295,4 +312,170 @@ TEST(FueInstructionFlow, OnTheLargerTextureSetAnInstructionShowsAtTheSameWindowP
             EXPECT_NEAR(one[i].y, two[i].y, 1.5) << "place " << i;
         }
     }
+}
+
+namespace {
+
+// A catalogue whose sixth level (the one with the mask tutorial) is small and
+// plain: four single-hit masks in the bottom corners, walled in by holes so no
+// plain tap reaches them, and yellow (slot 0) filling a column powerup's meter.
+// The first five levels only fill the catalogue up to it.
+std::string levelSixCatalogue() {
+    auto level = [](const std::string& key, const std::string& layout, const std::string& colours, const std::string& goal) {
+        return "<Level><_sKey>" + key + "</_sKey><_nMovesAllowed>40</_nMovesAllowed><_gLayout>\n" + layout +
+               "\n</_gLayout>" + colours + "<GoalCriteria>" + goal +
+               "</GoalCriteria><StarThresholds><ST_1>100</ST_1><ST_2>200</ST_2><ST_3>300</ST_3></StarThresholds></Level>";
+    };
+    const std::string plain = "<Color_0><_nWeight>1</_nWeight></Color_0><Color_1><_nWeight>1</_nWeight></Color_1>";
+    std::string out;
+    for (int i = 1; i <= 5; ++i) out += level(std::to_string(i), "....\n....\n....\n....", plain, "<_nScore>100000</_nScore>");
+    out += level("6",
+                 "........\n........\n........\n........\n........\n#......#\nb#....#b\nb#....#b",
+                 "<Color_0><_nWeight>1</_nWeight><_nPowerupType>Col</_nPowerupType><_nMeterThreshold>6</_nMeterThreshold></Color_0>"
+                 "<Color_1><_nWeight>1</_nWeight></Color_1><Color_2><_nWeight>1</_nWeight></Color_2>",
+                 "<_nDoClearBaddies>1</_nDoClearBaddies>");
+    return out;
+}
+
+using Cells = std::vector<std::pair<int, int>>;
+
+Cells sorted(Cells cells) {
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+Cells masks(ScreenRig& rig) {
+    Cells out;
+    for (const auto& t : rig.gameplay().board()->grid().tiles())
+        if (!t->destroyed() && t->properties().isBaddie) out.emplace_back(t->col(), t->row());
+    return sorted(out);
+}
+
+// Column powerups in the first or last column (the fixture's only kind).
+Cells edgePowerups(ScreenRig& rig) {
+    auto* board = rig.gameplay().board();
+    const int last = board->grid().properties().cols - 1;
+    Cells out;
+    for (const auto& t : board->grid().tiles())
+        if (!t->destroyed() && t->isPowerup() && (t->col() == 0 || t->col() == last)) out.emplace_back(t->col(), t->row());
+    return sorted(out);
+}
+
+// A plain move read off the board: a group of two or more without a powerup,
+// yellow first while its meter is still filling, away from the edge columns
+// where there is a choice (they keep the yellow tiles that become edge powerups).
+std::optional<std::pair<int, int>> plainMove(ScreenRig& rig) {
+    auto* board = rig.gameplay().board();
+    auto& grid = board->grid();
+    const int cols = grid.properties().cols;
+    bool filled = false;
+    for (const auto& t : grid.tiles()) filled = filled || (!t->destroyed() && t->isPowerup());
+    std::optional<std::pair<int, int>> best;
+    int bestScore = -1;
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < grid.properties().rows; ++r) {
+            auto* cell = grid.getGridSpaceAt(c, r);
+            if (!cell || !cell->tile || cell->tile->properties().isBaddie) continue;
+            const auto group = board->matchRecognizer().groupFinder().getMatchableGroupForCell(&grid, cell);
+            if (group.size() < 2) continue;
+            bool edge = false, powerup = false;
+            for (auto* t : group) {
+                powerup = powerup || t->isPowerup();
+                edge = edge || t->col() == 0 || t->col() == cols - 1;
+            }
+            if (powerup) continue;
+            const int score = (!filled && cell->tile->properties().colorID == 0 ? 2 : 0) + (edge ? 0 : 1);
+            if (score > bestScore) {
+                bestScore = score;
+                best = {c, r};
+            }
+        }
+    return best;
+}
+
+}  // namespace
+
+TEST(FueInstructionFlow, LevelSixLiftsTheMasksThenOnlyAnEdgePowerupMovesAndTheTilesGoBackAtTheEnd) {
+    ScreenRig rig(levelSixCatalogue());
+    open(rig, 5);
+    auto* fue = dynamic_cast<zintaro::gameplay::board::fue::FueController*>(rig.gameplay().board()->fueController());
+    ASSERT_NE(fue, nullptr);
+    const Cells allMasks{{0, 6}, {0, 7}, {7, 6}, {7, 7}};
+    ASSERT_EQ(masks(rig), allMasks);
+    // Plain moves until the first instruction comes: not before nine have ended, and then only with
+    // the four masks still there and a column powerup in an edge column.
+    for (int i = 0; i < 30 && shownView(rig) == "none"; ++i) {
+        const auto move = plainMove(rig);
+        ASSERT_TRUE(move) << "no plain move after " << i;
+        ASSERT_EQ(rig.tapCell(move->first, move->second), Answer::Ready);
+        ASSERT_TRUE(rig.settle());
+        if (shownView(rig) == "none") EXPECT_TRUE(fue->movesEnded() < 9 || edgePowerups(rig).empty()) << fue->movesEnded();
+    }
+    ASSERT_EQ(shownView(rig), "Level6InstructionTryPowerup");
+    EXPECT_GE(fue->movesEnded(), 9);
+    EXPECT_EQ(masks(rig), allMasks);
+    const Cells edge = edgePowerups(rig);
+    ASSERT_FALSE(edge.empty());
+    EXPECT_TRUE(metersLifted(rig));
+    EXPECT_EQ(sorted(lifted(rig)), allMasks);
+    rig.play(0.8);  // the gate opens
+
+    // A lifted mask is no move, and not the tap that closes the remark: that one lands on the scrim.
+    const int before = movesLeft(rig);
+    const int ended = fue->movesEnded();
+    tapAtCell(rig, 0, 7);
+    rig.play(0.8);
+    EXPECT_EQ(shownView(rig), "Level6InstructionTryPowerup");
+    EXPECT_EQ(fue->movesEnded(), ended);
+    tapBubble(rig);
+    ASSERT_EQ(shownView(rig), "Level6InstructionUsePowerup");
+    EXPECT_TRUE(metersUnderOverlay(rig));
+    Cells up = allMasks;
+    up.insert(up.end(), edge.begin(), edge.end());
+    EXPECT_EQ(sorted(lifted(rig)), sorted(up));
+    rig.play(0.8);
+
+    // Under the second, neither a lifted mask nor the scrim nor the bubble moves or closes anything.
+    for (auto [c, r] : Cells{{0, 6}, {7, 7}, {3, 3}}) {
+        tapAtCell(rig, c, r);
+        rig.play(0.8);
+        EXPECT_EQ(shownView(rig), "Level6InstructionUsePowerup") << c << " " << r;
+        EXPECT_EQ(fue->movesEnded(), ended) << c << " " << r;
+    }
+    tapBubble(rig);
+    rig.play(0.8);
+    EXPECT_EQ(shownView(rig), "Level6InstructionUsePowerup");
+    EXPECT_EQ(fue->movesEnded(), ended);
+
+    // An edge powerup fires: its move closes the instruction (and costs no move); its column's two masks break.
+    const auto fired = edge.front();
+    tapAtCell(rig, fired.first, fired.second);
+    EXPECT_EQ(shownView(rig), "none");
+    ASSERT_TRUE(rig.settle());
+    EXPECT_EQ(movesLeft(rig), before);
+    const Cells left = fired.first == 0 ? Cells{{7, 6}, {7, 7}} : Cells{{0, 6}, {0, 7}};
+    EXPECT_EQ(masks(rig), left);
+    // Two masks left: the tiles went back and the two are lifted for the remark.
+    ASSERT_EQ(shownView(rig), "Level6InstructionsTwoMasksLeft");
+    EXPECT_EQ(sorted(lifted(rig)), left);
+    EXPECT_TRUE(metersUnderOverlay(rig));
+    rig.play(0.8);
+    tapBubble(rig);
+    EXPECT_EQ(shownView(rig), "none");
+    // Its close gives every tile view back to the board's layers; the board plays on.
+    auto* boardView = rig.panel()->boardView();
+    EXPECT_TRUE(lifted(rig).empty());
+    for (const auto& view : boardView->tileViews()) {
+        if (!view->parent() || !view->tile()) continue;
+        EXPECT_EQ(view->parent(), boardView->tilesLayer()) << view->tile()->col() << " " << view->tile()->row();
+        if (auto icon = view->powerupViewPtr(); icon && icon->parent())
+            EXPECT_EQ(icon->parent(), boardView->tilePowerupIconsLayer()) << view->tile()->col() << " " << view->tile()->row();
+    }
+    const auto move = plainMove(rig);
+    ASSERT_TRUE(move);
+    rig.play(0.6);  // the bubble's closing is over
+    ASSERT_EQ(rig.tapCell(move->first, move->second), Answer::Ready);
+    EXPECT_EQ(movesLeft(rig), before - 1) << move->first << " " << move->second << " " << rig.state();
+    ASSERT_TRUE(rig.settle());
+    EXPECT_EQ(shownView(rig), "none");
 }
