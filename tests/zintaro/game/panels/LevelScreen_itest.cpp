@@ -600,3 +600,26 @@ TEST(LevelScreen, AGameplayFrameAtRestDrawsInAtMostTenDrawCalls) {
     EXPECT_GT(stats.quads, 36);  // every tile is drawn
     EXPECT_LE(stats.drawCalls, 10);
 }
+
+TEST(LevelScreen, TheWinPanelAtRestAddsAtMostThreeDrawCallsToTheBoardBelowIt) {
+    // One tap on the corner group clears it, which wins with the only move and earns all three stars.
+    const std::string win = level("000111\n000111\n111000\n111000\n000111\n000111", "<_nScore>10</_nScore>", 1, 2);
+    NoInstructions quiet;
+    ScreenRig rig(win + win);
+    rig.play(9);
+    start(rig, 0);
+    ASSERT_TRUE(rig.tapCell(0, 0) == platform::runtime::BoardCells::Answer::Ready);
+    ASSERT_TRUE(rig.settle());
+    ASSERT_EQ(rig.state(), "gameplay.GameendState");
+    rig.play(4);  // the box has risen, the scrim darkened, the stars and their bursts are over
+    const auto panels = open(rig, "GameEndPanel");
+    ASSERT_EQ(panels.size(), 1u);
+    auto* panel = dynamic_cast<platform::scene::DisplayObject*>(panels.front().get());
+    ASSERT_NE(panel, nullptr);
+    const auto over = rig.render();
+    panel->setVisible(false);
+    const auto alone = rig.render();
+    panel->setVisible(true);
+    EXPECT_GT(over.quads, alone.quads);  // the box is drawn
+    EXPECT_LE(over.drawCalls - alone.drawCalls, 3) << over.drawCalls << " with the panel, " << alone.drawCalls << " without";
+}
