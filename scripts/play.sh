@@ -2,8 +2,10 @@
 # Starts the game from a build folder: scripts/play.sh [BUILD_DIR] [game options...]
 # With no display, SDL's offscreen driver renders real frames through Mesa;
 # unless --frames or --script is given the run then plays
-# scripts/play-walkthrough.txt (the title, level select, level 1) and its
-# screenshots go to a folder that is named here.
+# scripts/play-walkthrough.txt (the title, level select, levels 1 and 2 to
+# their end panels, the coin shop) with the rules seeded and a fresh data
+# folder, so that it plays the same boards every time, and its screenshots go
+# to a folder that is named here.
 set -euo pipefail
 build=${1:-build/relwithdebinfo}
 shift || true
@@ -20,7 +22,15 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${SDL_VIDEODRIVER:-}
   if ! has --headless; then
     if ! has --frames && ! has --script; then
       args+=(--script "$(dirname "$0")/play-walkthrough.txt")
-      echo "play: playing scripts/play-walkthrough.txt: the title, level select and level 1"
+      echo "play: playing scripts/play-walkthrough.txt: the title, level select, levels 1 and 2 to their end"
+      # The same boards every run, from a new player's purse and progress.
+      has --seed || args+=(--seed 1)
+      if ! has --data-dir; then
+        data="$build/play-data"
+        rm -rf "$data"
+        mkdir -p "$data"
+        args+=(--data-dir "$data")
+      fi
     fi
     if ! has --screenshot-dir; then
       shots="$build/screenshots"

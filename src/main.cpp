@@ -15,6 +15,7 @@
 #include "platform/runtime/LoopQueue.h"
 #include "platform/runtime/Runtime.h"
 #include "tavrin/analytics/sdk/Events.h"
+#include "zintaro/utils/GameRandom.h"
 
 namespace {
 // The app's deactivate sends what analytics has queued; its quit sends what
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
         AnalyticsFlush analyticsFlush;
         runtime.addClient(&analyticsFlush);
         int status = 0;
+        // Without a level to open, the seed is taken once, before anything draws
+        // on the rules' stream: every level then played follows from it.
+        if (options.seed && options.level < 0) zintaro::utils::GameRandom::seedDefaults(*options.seed);
         {
             // The root object; on the stage it starts the application.
             auto root = std::make_shared<app::AndroidApplicationStarter>(stage, runtime.settings(), runtime.folders().dataDir,

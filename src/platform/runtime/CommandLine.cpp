@@ -110,7 +110,6 @@ LaunchOptions CommandLine::parse(const std::vector<std::string>& args) {
     if (out.headless && (!out.screenshot.empty() || !out.screenshotDir.empty())) {
         throw CommandLineError("screenshots need a window; --headless draws nothing");
     }
-    if (out.seed && out.level < 0) throw CommandLineError("--seed goes with --level: it seeds the level's rules");
     return out;
 }
 
@@ -129,7 +128,8 @@ std::string CommandLine::usage(const std::string& program) {
            "  --settings FILE        settings overriding the package's settings.json\n"
            "  --events FILE          write play-automation events, one JSON object a line\n"
            "  --level N              open level N of the level file (from 0) at once, without title or level select\n"
-           "  --seed S               seed the rules' random stream with S for that level (default: random)\n"
+           "  --seed S               seed the rules' random stream with S: for that level with --level, else once at\n"
+           "                         start, so that a script gives the same boards every run (default: random)\n"
            "  --help                 this text\n";
 }
 

@@ -44,6 +44,9 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(level.level, 12);
     EXPECT_EQ(level.seed, std::optional<uint64_t>(42));
     EXPECT_EQ(CommandLine::parse(Args{"--level", "0"}).seed, std::nullopt);
+    LaunchOptions fromStart = CommandLine::parse(Args{"--seed", "5"});
+    EXPECT_EQ(fromStart.level, -1);
+    EXPECT_EQ(fromStart.seed, std::optional<uint64_t>(5));
     EXPECT_EQ(CommandLine::parse(Args{}).level, -1);
     EXPECT_TRUE(CommandLine::parse(Args{"-h"}).help);
 }
@@ -70,7 +73,6 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--headless", "--screenshot", "a.png"}, "screenshots need a window; --headless draws nothing"},
         {{"--level", "-1"}, "--level needs a whole number from 0 to 1000000, not \"-1\""},
         {{"--level", "two"}, "--level needs a whole number from 0 to 1000000, not \"two\""},
-        {{"--seed", "5"}, "--seed goes with --level: it seeds the level's rules"},
         {{"--level", "3", "--seed", "x"}, "--seed needs a whole number from 0 to 9223372036854775807, not \"x\""},
     };
     for (const Case& c : cases) {
