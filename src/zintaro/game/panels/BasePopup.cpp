@@ -90,6 +90,12 @@ void BasePopup::centreOn(float x, float y) {
     _back->setY(y - (bounds.y + bounds.height / 2) * _back->scaleY());
 }
 
+platform::scene::Rectangle BasePopup::backArea() const {
+    if (!_back) return {};
+    if (_back->numChildren() > 0) return _back->getChildAt(0)->getBounds(_back.get());
+    return _back->getBounds(_back.get());
+}
+
 void BasePopup::dispose() {
     if (isDisposed()) return;
     killAllTweens();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/scene/Rectangle.h"
 #include "zintaro/game/panels/BaseZintaroPanel.h"
 
 namespace core::ui::components::textfield {
@@ -62,6 +63,9 @@ protected:
     void centreBack();
     // Puts the body's centre at that point of the content layer.
     void centreOn(float x, float y);
+    // The body's area in its own space: its background's (the layout's first
+    // element), or the whole body when it has none.
+    platform::scene::Rectangle backArea() const;
     // After a pop-out tween of the body ends: onCompletedHideAnimation, unless the popup is gone.
     void whenHidden(const std::shared_ptr<platform::tween::Tween>& tween);
 

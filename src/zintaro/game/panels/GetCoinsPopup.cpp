@@ -66,9 +66,7 @@ void GetCoinsPopup::assetsLoaded() {
     createScrim();
     _back = std::make_shared<platform::scene::Sprite>();
     buildLayout(LAYOUT, *_back, &_controls);
-    // The body's area is its background's (the layout's first element).
-    platform::scene::Rectangle area = _back->getBounds(_back.get());
-    if (_back->numChildren() > 0) area = _back->getChildAt(0)->getBounds(_back.get());
+    const platform::scene::Rectangle area = backArea();
     _backWidth = area.width;
     _backHeight = area.height;
     centreBack();

@@ -42,8 +42,7 @@ void GetLivesPopup::assetsLoaded() {
     createScrim();
     _back = std::make_shared<platform::scene::Sprite>();
     buildLayout(LAYOUT, *_back, &_controls);
-    platform::scene::Rectangle area = _back->getBounds(_back.get());
-    if (_back->numChildren() > 0) area = _back->getChildAt(0)->getBounds(_back.get());
+    const platform::scene::Rectangle area = backArea();
     centreBack();
     _contentLayer->addChild(_back);
 
