@@ -59,6 +59,14 @@ void WatchAdForCoinsButton::initialize(core::app::IApplicationContext& context, 
         _coinIcon->setPosition(after, top + mri(10));
         _coinIcon->setTouchable(false);
         addChild(_coinIcon);
+        // The header keeps clear of the coin: it starts past the icon's right edge
+        // and shrinks into what is left of its box.
+        const float headerRight = _headerText->x() + _headerText->width();
+        const float iconRight = after + _coinIcon->width() + mri(2);
+        if (iconRight > _headerText->x() && iconRight < headerRight) {
+            _headerText->setX(iconRight);
+            _headerText->setWidth(headerRight - iconRight);
+        }
     }
 
     _footerText = std::make_shared<QovTextField>(width - mri(12), mri(40), isAdAvailable ? FOOTER_TEXT : UNAVAILABLE_TEXT,

@@ -42,6 +42,8 @@ public:
     platform::scene::Image* adAvailableIcon() const { return _adAvailableIcon.get(); }
     core::ui::components::textfield::QovTextField* footerText() const { return _footerText.get(); }
     core::ui::components::textfield::QovTextField* coinValueText() const { return _coinValueText.get(); }
+    core::ui::components::textfield::QovTextField* headerText() const { return _headerText.get(); }
+    platform::scene::Image* coinIcon() const { return _coinIcon.get(); }
 
     void dispose() override;
 

@@ -121,6 +121,13 @@ TEST(GetCoinsPopupTest, ShowsTheFourPacksTheAdOfferAndTheBalanceAtBothTextureSet
         EXPECT_LE(reward->x + reward->width, ad->coinValueText()->width() + 0.01f);
         EXPECT_LE(reward->y + reward->height, ad->coinValueText()->height() + 0.01f);
         EXPECT_NE(ad->adAvailableIcon(), nullptr);
+        // The coin after the reward and the "Free!" header beside it do not overlap.
+        ASSERT_NE(ad->coinIcon(), nullptr);
+        const auto coin = ad->coinIcon()->getBounds(ad);
+        const auto header = ad->headerText()->textBounds();
+        ASSERT_TRUE(header);
+        EXPECT_GE(ad->headerText()->x() + header->x, coin.x + coin.width - 0.01f);
+        EXPECT_GT(header->width, 0);
         // Every button lies inside the screen.
         for (const char* name : {"buyCoinsButton0", "buyCoinsButton1", "buyCoinsButton2", "buyCoinsButton3",
                                  "watchAdForCoinsButton", "closeBtn"}) {
