@@ -7,18 +7,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BoardViewer.h"
+#include "ViewerCli.h"
 #include "platform/render/Renderer.h"
-#include "platform/runtime/Folders.h"
 #include "platform/runtime/GLWindow.h"
 #include "zintaro/utils/GameRandom.h"
 
-namespace fs = std::filesystem;
+using boardview::cli::findPackage;
+using boardview::cli::pair;
+using boardview::cli::whole;
 
 namespace {
 
@@ -40,21 +41,6 @@ struct Options {
     std::vector<std::pair<int, int>> taps;
     std::optional<std::pair<int, int>> hover;
 };
-
-bool whole(const std::string& text, long long& out) {
-    try {
-        size_t used = 0;
-        out = std::stoll(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool pair(const std::string& text, char sep, long long& a, long long& b) {
-    const auto at = text.find(sep);
-    return at != std::string::npos && whole(text.substr(0, at), a) && whole(text.substr(at + 1), b) && a >= 0 && b >= 0;
-}
 
 std::optional<Options> parse(int argc, char** argv, std::string& error) {
     Options o;
@@ -115,14 +101,6 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     return o;
 }
 
-std::string findPackage(const std::string& given) {
-    if (!given.empty()) return given;
-    fs::path exe = platform::runtime::Folders::executableFolder();
-    for (fs::path p : {exe / "package", exe / ".." / "package", exe / ".." / ".." / "package"})
-        if (fs::is_directory(p / "assets")) return fs::weakly_canonical(p).string();
-    return "package";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,17 +136,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         viewer.settle();
-        for (size_t i = 0; i < options->taps.size(); ++i) {
-            const auto [c, r] = options->taps[i];
-            if (!viewer.tap(c, r)) std::fprintf(stderr, "zintaro-boardview: no tile at %d,%d to tap\n", c, r);
-            const bool last = i + 1 == options->taps.size();
-            if (last && options->after >= 0) {
-                const double until = viewer.nowMs() + double(options->after);
-                while (viewer.nowMs() + boardview::BoardViewer::FRAME_MS / 2 < until) viewer.frame();
-            } else {
-                viewer.settle();
-            }
-        }
+        boardview::cli::playTaps(viewer, options->taps, options->after, "zintaro-boardview");
         if (options->hover && !viewer.hover(options->hover->first, options->hover->second))
             std::fprintf(stderr, "zintaro-boardview: no tile at %d,%d to hover\n", options->hover->first,
                          options->hover->second);

@@ -7,18 +7,19 @@
 //   zintaro-hudview --levels FILE --level N [--seed S] [--tap C,R]... [--after MS]
 //                   [--size WxH] [--set 1|2] [--package DIR] --screenshot out.png
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "HudViewer.h"
+#include "zintaro-boardview/ViewerCli.h"
 #include "platform/render/Renderer.h"
-#include "platform/runtime/Folders.h"
 #include "platform/runtime/GLWindow.h"
 #include "zintaro/utils/GameRandom.h"
 
-namespace fs = std::filesystem;
+using boardview::cli::findPackage;
+using boardview::cli::pair;
+using boardview::cli::whole;
 
 namespace {
 
@@ -37,21 +38,6 @@ struct Options {
     int width = 480, height = 740;
     std::vector<std::pair<int, int>> taps;
 };
-
-bool whole(const std::string& text, long long& out) {
-    try {
-        size_t used = 0;
-        out = std::stoll(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool pair(const std::string& text, char sep, long long& a, long long& b) {
-    const auto at = text.find(sep);
-    return at != std::string::npos && whole(text.substr(0, at), a) && whole(text.substr(at + 1), b) && a >= 0 && b >= 0;
-}
 
 std::optional<Options> parse(int argc, char** argv, std::string& error) {
     Options o;
@@ -104,14 +90,6 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     return o;
 }
 
-std::string findPackage(const std::string& given) {
-    if (!given.empty()) return given;
-    fs::path exe = platform::runtime::Folders::executableFolder();
-    for (fs::path p : {exe / "package", exe / ".." / "package", exe / ".." / ".." / "package"})
-        if (fs::is_directory(p / "assets")) return fs::weakly_canonical(p).string();
-    return "package";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,17 +125,7 @@ int main(int argc, char** argv) {
         }
         auto& board = viewer.board();
         board.settle();
-        for (size_t i = 0; i < options->taps.size(); ++i) {
-            const auto [c, r] = options->taps[i];
-            if (!board.tap(c, r)) std::fprintf(stderr, "zintaro-hudview: no tile at %d,%d to tap\n", c, r);
-            const bool last = i + 1 == options->taps.size();
-            if (last && options->after >= 0) {
-                const double until = board.nowMs() + double(options->after);
-                while (board.nowMs() + boardview::BoardViewer::FRAME_MS / 2 < until) board.frame();
-            } else {
-                board.settle();
-            }
-        }
+        boardview::cli::playTaps(board, options->taps, options->after, "zintaro-hudview");
         board.frame();
         board.render(*renderer);
         if (!renderer->saveScreenshot(options->screenshot, &error)) {
