@@ -30,7 +30,7 @@ GoogleAnalyticsMobile::Tracker& GoogleAnalyticsMobile::getTracker(const std::str
 void GoogleAnalyticsMobile::hit(std::string_view kind, Value fields) {
     _hub.record(NAME, kind);
     const StandinOutcome o = _hub.outcome(NAME, kind);
-    if (!o.performed()) throw std::runtime_error(o.kind == StandinOutcome::Kind::Cancel ? "canceled" : o.text);
+    if (!o.performed()) throw std::runtime_error(o.failure());
     fields["kind"] = std::string(kind);
     _hits.push_back(std::move(fields));
 }

@@ -84,7 +84,7 @@ void PlayGames::signIn() {
     ensureLoaded();
     const StandinOutcome o = _hub.outcome(NAME, "signIn");
     if (!o.performed()) {
-        const std::string reason = o.kind == StandinOutcome::Kind::Cancel ? "canceled" : o.text;
+        const std::string reason = o.failure();
         _hub.later([this, reason] { send(SIGN_IN_FAILED, Value::map({{"reason", reason}})); });
         return;
     }
@@ -110,7 +110,7 @@ void PlayGames::guarded(std::string_view operation, std::string_view failType, D
     if (!std::as_const(_state)["signedIn"].isTrue())
         reason = SIGN_IN_REQUIRED;
     else if (!o.performed())
-        reason = o.kind == StandinOutcome::Kind::Cancel ? "canceled" : o.text;
+        reason = o.failure();
     if (!reason.empty()) {
         failData.set("reason", reason);
         _hub.later([this, t = std::string(failType), d = Value(std::move(failData))] { send(t, d); });

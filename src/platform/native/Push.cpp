@@ -20,7 +20,7 @@ void Push::init(const std::string&, const std::string&, bool flag) {
     _initialized = true;
     const StandinOutcome o = _hub.outcome(NAME, "register");
     if (!o.performed()) {
-        const std::string error = o.kind == StandinOutcome::Kind::Cancel ? "canceled" : o.text;
+        const std::string error = o.failure();
         _hub.later([this, error] { dispatchEventWith(TOKEN_REGISTRATION_FAILED, false, Value::map({{"error", error}})); });
         return;
     }

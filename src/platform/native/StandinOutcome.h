@@ -26,6 +26,8 @@ struct StandinOutcome {
 
     // The operation is carried out (its answer may still be late, doubled or lost).
     bool performed() const { return kind != Kind::Fail && kind != Kind::Cancel; }
+    // Why an operation that was not performed failed: "canceled", else the error text.
+    std::string failure() const { return kind == Kind::Cancel ? "canceled" : text; }
     bool operator==(const StandinOutcome& o) const = default;
 };
 

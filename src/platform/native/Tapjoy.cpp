@@ -13,7 +13,7 @@ Value text(const std::optional<std::string>& t) { return t ? Value(*t) : Value()
 
 void perform(Standins& hub, std::string_view name, std::string_view kind) {
     const StandinOutcome o = hub.outcome(name, kind);
-    if (!o.performed()) throw std::runtime_error(o.kind == StandinOutcome::Kind::Cancel ? "canceled" : o.text);
+    if (!o.performed()) throw std::runtime_error(o.failure());
 }
 }  // namespace
 
