@@ -132,7 +132,6 @@ void Painter::begin(float stageWidth, float stageHeight) {
     _stageWidth = stageWidth > 0 ? stageWidth : 1;
     _stageHeight = stageHeight > 0 ? stageHeight : 1;
     _state = State{};
-    _stack.clear();
     _clips.clear();
     _quadCount = 0;
     _tinted = false;
@@ -143,14 +142,6 @@ void Painter::begin(float stageWidth, float stageHeight) {
 void Painter::finish() {
     finishQuadBatch();
     _context.setScissor(std::nullopt);
-}
-
-void Painter::pushState() { _stack.push_back(_state); }
-
-void Painter::popState() {
-    if (_stack.empty()) return;
-    _state = _stack.back();
-    _stack.pop_back();
 }
 
 void Painter::pushClipRect(const scene::Rectangle& localRect) {

@@ -57,8 +57,6 @@ public:
     // Draws what is batched.
     void finish();
 
-    void pushState();
-    void popState();
     State& state() { return _state; }
     // Moves into a child: its matrix goes in front, alpha multiplies, a blend
     // mode other than Auto replaces the current one.
@@ -127,7 +125,6 @@ private:
     IGpuContext& _context;
     float _stageWidth = 0, _stageHeight = 0;
     State _state;
-    std::vector<State> _stack;
     std::vector<scene::Rectangle> _clips;  // stage points
     std::vector<Vertex> _vertices;
     int _quadCount = 0;
