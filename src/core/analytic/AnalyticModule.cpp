@@ -30,14 +30,10 @@ void AnalyticModule::initialize(app::IApplicationContext& context, platform::dat
         platform::log::warning("analytics", "no analytics configuration: events are accepted and dropped");
         useFake = true;
     }
-    if (useFake) {
-        _analyticManager = std::make_unique<tavrin::FakeAnalyticManager>();
-        _analyticManager->initialize(configuration);
-    } else {
-        _analyticManager = std::make_unique<tavrin::AnalyticManager>();
-        _analyticManager->initialize(configuration);
-        params.set(TAVRIN_ANALYTIC_USER_ID, tavrin::analytics::sdk::Events::track().environment()->userId());
-    }
+    if (useFake) _analyticManager = std::make_unique<tavrin::FakeAnalyticManager>();
+    else _analyticManager = std::make_unique<tavrin::AnalyticManager>();
+    _analyticManager->initialize(configuration);
+    if (!useFake) params.set(TAVRIN_ANALYTIC_USER_ID, tavrin::analytics::sdk::Events::track().environment()->userId());
     handleModuleInitialization();
 }
 
