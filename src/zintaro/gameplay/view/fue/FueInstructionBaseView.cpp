@@ -15,6 +15,7 @@
 #include "zintaro/gameplay/view/fue/FueCalloutArrow.h"
 #include "zintaro/gameplay/view/fue/FueInstructionTable.h"
 #include "zintaro/gameplay/view/fue/FueNarrator.h"
+#include "zintaro/utils/LocalizationUtils.h"
 
 namespace zintaro::gameplay::view::fue {
 
@@ -121,17 +122,7 @@ std::string FueInstructionBaseView::getMessage(std::string_view id) {
                                         "; the bubble shows none");
         return {};
     }
-    std::string text;
-    text.reserve(found->size());
-    for (size_t i = 0; i < found->size(); ++i) {
-        if ((*found)[i] == '\\' && i + 1 < found->size() && (*found)[i + 1] == 'n') {
-            text += '\n';
-            ++i;
-        } else {
-            text += (*found)[i];
-        }
-    }
-    return text;
+    return ::zintaro::utils::LocalizationUtils::expandLineBreaks(*found);
 }
 
 void FueInstructionBaseView::onViewTouch(Event& event) { onTouch(event, this); }
