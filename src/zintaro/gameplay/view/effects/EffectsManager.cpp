@@ -96,6 +96,16 @@ void EffectsManager::releaseAnimation(SimpleAnimatedSprite* animation) {
     animation->dispose();
 }
 
+void EffectsManager::releaseAnimation(const std::weak_ptr<EffectsManager>& owner, SimpleAnimatedSprite* animation) {
+    if (auto effects = owner.lock(); effects && !effects->isDisposed()) {
+        effects->releaseAnimation(animation);
+    } else if (animation) {
+        animation->stop();
+        animation->removeFromParent();
+        animation->dispose();
+    }
+}
+
 double EffectsManager::tileDiameter() const { return _board ? _board->grid().properties().tileDiameter : 0; }
 
 namespace {

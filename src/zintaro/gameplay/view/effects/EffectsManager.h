@@ -76,6 +76,9 @@ public:
     std::shared_ptr<SimpleAnimatedSprite> createLianaMachineAnimation(float x, float y);
     // A holder is done with an animation it was handed.
     void releaseAnimation(SimpleAnimatedSprite* animation);
+    // The same through the holder's weak reference: a manager already gone
+    // or disposed leaves the animation for the holder to stop and dispose here.
+    static void releaseAnimation(const std::weak_ptr<EffectsManager>& owner, SimpleAnimatedSprite* animation);
 
     // Particle bursts.
     void obstacleBreakEffect(int32_t col, int32_t row, std::string_view particleKey);

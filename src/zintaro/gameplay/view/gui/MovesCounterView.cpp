@@ -100,16 +100,7 @@ void MovesCounterView::onMovesOnFire(platform::events::Event&) {
 }
 
 void MovesCounterView::releaseFire() {
-    auto effects = _effects.lock();
-    for (auto& fire : _fires) {
-        if (effects && !effects->isDisposed()) {
-            effects->releaseAnimation(fire.get());
-        } else {
-            fire->stop();
-            fire->removeFromParent();
-            fire->dispose();
-        }
-    }
+    for (auto& fire : _fires) effects::EffectsManager::releaseAnimation(_effects, fire.get());
     _fires.clear();
     _effects.reset();
 }

@@ -308,13 +308,7 @@ void PowerupMeter::destroy() {
     if (_sparkles) {
         auto sparkles = std::move(_sparkles);
         _sparkles.reset();
-        if (auto effects = _effects.lock(); effects && !effects->isDisposed()) {
-            effects->releaseAnimation(sparkles.get());
-        } else {
-            sparkles->stop();
-            sparkles->removeFromParent();
-            sparkles->dispose();
-        }
+        effects::EffectsManager::releaseAnimation(_effects, sparkles.get());
     }
     _effects.reset();
     if (_bar) {
