@@ -54,33 +54,34 @@ double PowerupMeter::fraction(int32_t count) const {
     return std::min(1.0, double(count) / double(_threshold));
 }
 
-std::shared_ptr<platform::texture::Texture> PowerupMeter::textureFromFile(const std::string& file) {
-    const std::string path = game::settings::AssetsList::getTexturePath(file);
+std::shared_ptr<platform::runtime::RgbaImage> PowerupMeter::cachedImage(const std::string& path,
+                                                                      std::string_view consequence) const {
     auto loaded = _files ? _files->getFile(path) : nullptr;
     if (!loaded || !loaded->isLoaded()) {
-        platform::log::error(LOG, path + ": not in the file cache; the powerup meter shows no fill");
+        platform::log::error(LOG, path + ": not in the file cache; " + std::string(consequence));
         return nullptr;
     }
     auto image = loaded->image();
     if (!image || image->width <= 0 || image->height <= 0 ||
         image->pixels.size() < size_t(image->width) * size_t(image->height) * 4) {
-        platform::log::error(LOG, path + ": not a decodable image; the powerup meter shows no fill");
+        platform::log::error(LOG, path + ": not a decodable image; " + std::string(consequence));
         return nullptr;
     }
+    return image;
+}
+
+std::shared_ptr<platform::texture::Texture> PowerupMeter::textureFromFile(const std::string& file) {
+    auto image = cachedImage(game::settings::AssetsList::getTexturePath(file), "the powerup meter shows no fill");
+    if (!image) return nullptr;
     return platform::texture::ConcreteTexture::fromBitmapData(platform::texture::BitmapData(*image));
 }
 
 void PowerupMeter::readSparkleGuide() {
     _guide = {};
     _guideRead = false;
-    const std::string path = game::settings::AssetsList::getTexturePath("powerups/powerup-sparkle-guide.png");
-    auto loaded = _files ? _files->getFile(path) : nullptr;
-    auto image = loaded && loaded->isLoaded() ? loaded->image() : nullptr;
-    if (!image || image->width <= 0 || image->height <= 0 ||
-        image->pixels.size() < size_t(image->width) * size_t(image->height) * 4) {
-        platform::log::error(LOG, path + ": not in the file cache or not a decodable image; the meter shows no sparkles");
-        return;
-    }
+    auto image = cachedImage(game::settings::AssetsList::getTexturePath("powerups/powerup-sparkle-guide.png"),
+                             "the meter shows no sparkles");
+    if (!image) return;
     const platform::texture::BitmapData guide(*image);
     for (int y = 0; y < guide.height(); ++y)
         for (int x = 0; x < guide.width(); ++x) {

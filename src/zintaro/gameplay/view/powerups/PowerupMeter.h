@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Image.h"
 #include "platform/scene/Sprite.h"
@@ -88,6 +89,9 @@ public:
 
 private:
     double fraction(int32_t count) const;
+    // The decoded picture of `path` in the file cache, or null with one log
+    // line naming the file, its fault and the consequence.
+    std::shared_ptr<platform::runtime::RgbaImage> cachedImage(const std::string& path, std::string_view consequence) const;
     std::shared_ptr<platform::texture::Texture> textureFromFile(const std::string& file);
     void readSparkleGuide();
     std::shared_ptr<sceneextension::display::graphics::Plane> makeBarPlane(
