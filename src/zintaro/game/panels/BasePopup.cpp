@@ -65,11 +65,7 @@ void BasePopup::startHideAnimation() {
 
 void BasePopup::whenHidden(const std::shared_ptr<platform::tween::Tween>& tween) {
     // The tween holds the popup weakly: a popup disposed meanwhile is not reached.
-    std::weak_ptr<platform::scene::DisplayObject> self = shared();
-    tween->onComplete([this, self] {
-        auto alive = self.lock();
-        if (alive && !isDisposed()) onCompletedHideAnimation();
-    });
+    tween->onComplete(whileAlive([this] { onCompletedHideAnimation(); }));
 }
 
 void BasePopup::onCompletedHideAnimation() {

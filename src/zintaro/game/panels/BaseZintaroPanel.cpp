@@ -110,6 +110,13 @@ bool BaseZintaroPanel::buildLayout(const std::string& file, platform::scene::Dis
     return false;
 }
 
+std::function<void()> BaseZintaroPanel::whileAlive(std::function<void()> call) {
+    std::weak_ptr<platform::scene::DisplayObject> self = weak_from_this();
+    return [this, self, call = std::move(call)] {
+        if (auto alive = self.lock(); alive && !isDisposed()) call();
+    };
+}
+
 float BaseZintaroPanel::mri(double value) { return float(value * settings::AssetsList::resolutionIndex); }
 
 std::shared_ptr<core::panels::transition::IPanelTransition> BaseZintaroPanel::createShowTransition() {

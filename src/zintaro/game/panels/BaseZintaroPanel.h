@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "core/panels/Panel.h"
@@ -61,6 +62,9 @@ protected:
     std::shared_ptr<core::panels::transition::IPanelTransition> createHideTransition() override;
 
     core::eventbus::IQovEventBus* eventBus() const { return _eventBus; }
+    // The call wrapped for later (a tween's end, a delayed call, a timer): it
+    // holds the panel weakly and does nothing once the panel is gone or disposed.
+    std::function<void()> whileAlive(std::function<void()> call);
 
     std::shared_ptr<platform::scene::Sprite> _backgroundLayer;
     std::shared_ptr<platform::scene::Sprite> _scrimLayer;

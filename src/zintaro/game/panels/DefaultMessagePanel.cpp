@@ -56,10 +56,8 @@ void DefaultMessagePanel::setMessage(std::string_view text) {
 void DefaultMessagePanel::setAutoHideTime(int milliseconds) {
     listenForTaps(false);
     if (_timer) _timer->dispose();
-    auto self = std::weak_ptr<platform::scene::DisplayObject>(weak_from_this());
-    _timer = std::make_shared<gameplay::board::base::DelayTimer>(eventBus(), double(milliseconds), [this, self] {
-        if (auto keep = self.lock(); keep && !isDisposed()) startHideAnimation();
-    });
+    _timer = std::make_shared<gameplay::board::base::DelayTimer>(eventBus(), double(milliseconds),
+                                                                 whileAlive([this] { startHideAnimation(); }));
 }
 
 void DefaultMessagePanel::listenForTaps(bool on) {
@@ -82,14 +80,11 @@ void DefaultMessagePanel::startHideAnimation() {
         juggler.tween(_scrim.get(), HIDE_TIME)->animate("alpha", 0);
     }
     juggler.killTweensOf(_frame.get());
-    auto self = std::weak_ptr<platform::scene::DisplayObject>(weak_from_this());
     juggler.tween(_frame.get(), HIDE_TIME, platform::tween::Ease::QUINT_IN)
         ->animate("alpha", FRAME_HIDDEN_ALPHA)
-        .onComplete([this, self] {
-            auto keep = self.lock();
-            if (!keep || isDisposed()) return;
+        .onComplete(whileAlive([this] {
             if (auto* panels = _context.getRealization<core::panels::panelManager::IPanelManager>()) panels->close(this);
-        });
+        }));
 }
 
 void DefaultMessagePanel::stopAutoHide() {

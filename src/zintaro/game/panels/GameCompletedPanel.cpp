@@ -42,10 +42,7 @@ void GameCompletedPanel::assetsLoaded() {
 
     addEventListener(TouchEvent::TOUCH, this, &GameCompletedPanel::hidePanel);
     // On the animation clock, holding the popup weakly.
-    std::weak_ptr<platform::scene::DisplayObject> self = shared();
-    platform::tween::Juggler::main().delayedCall(LOCKED_SECONDS, [this, self] {
-        if (auto alive = self.lock(); alive && !isDisposed()) allowToClosePopup();
-    });
+    platform::tween::Juggler::main().delayedCall(LOCKED_SECONDS, whileAlive([this] { allowToClosePopup(); }));
     setScale(float(1.0 / settings::AssetsList::resolutionIndex));
     onResized();
 }

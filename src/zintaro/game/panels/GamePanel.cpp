@@ -141,11 +141,9 @@ void GamePanel::onResized(Event* event) {
 }
 
 std::shared_ptr<core::panels::transition::IPanelTransition> GamePanel::createShowTransition() {
-    std::weak_ptr<platform::scene::DisplayObject> self = weak_from_this();
     return std::make_shared<transition::AlphaAppearancePanelTransition>(
-        true, this, transition::AlphaAppearancePanelTransition::DEFAULT_DURATION, [this, self] {
-            if (self.lock()) onShowTransitionCompleted();
-        });
+        true, this, transition::AlphaAppearancePanelTransition::DEFAULT_DURATION,
+        whileAlive([this] { onShowTransitionCompleted(); }));
 }
 
 void GamePanel::onShowTransitionCompleted() {

@@ -122,10 +122,7 @@ void GetLivesPopup::assetsLoaded() {
     if (_closeButton) _closeButton->addEventListener(Event::TRIGGERED, this, &GetLivesPopup::onClose);
     if (_refillLivesButton) _refillLivesButton->addEventListener(Event::TRIGGERED, this, &GetLivesPopup::onRefill);
     _timerQueue = &platform::runtime::LoopQueue::main();
-    std::weak_ptr<platform::scene::DisplayObject> self = shared();
-    _gameTimer = _timerQueue->setInterval(TIMER_MS, [this, self] {
-        if (auto alive = self.lock(); alive && !isDisposed()) onTimer();
-    });
+    _gameTimer = _timerQueue->setInterval(TIMER_MS, whileAlive([this] { onTimer(); }));
     startShowAnimation();
     onResized();
 }

@@ -85,12 +85,10 @@ void GoalBannerPanel::startShowAnimation() {
     juggler.tween(_frame.get(), SLIDE_IN_TIME, platform::tween::Ease::QUAD_OUT)->setDelay(SLIDE_IN_DELAY).animate("x", _restX);
     _tapGateOpen = false;
     if (_gate) _gate->kill();
-    auto self = std::weak_ptr<platform::scene::DisplayObject>(weak_from_this());
-    _gate = juggler.delayedCall(TAP_GATE, [this, self] {
-        if (!self.lock() || isDisposed()) return;
+    _gate = juggler.delayedCall(TAP_GATE, whileAlive([this] {
         _gate.reset();
         _tapGateOpen = true;
-    });
+    }));
 }
 
 void GoalBannerPanel::listenForTaps(bool on) {
@@ -113,10 +111,9 @@ void GoalBannerPanel::startHideAnimation() {
     auto& juggler = Juggler::main();
     stopTweens();
     if (_scrim) juggler.tween(_scrim.get(), SCRIM_OUT_TIME)->animate("alpha", 0);
-    auto self = std::weak_ptr<platform::scene::DisplayObject>(weak_from_this());
-    juggler.tween(_frame.get(), SLIDE_OUT_TIME, platform::tween::Ease::QUINT_IN)->animate("x", mri(480)).onComplete([this, self] {
-        if (self.lock() && !isDisposed()) onCompleted();
-    });
+    juggler.tween(_frame.get(), SLIDE_OUT_TIME, platform::tween::Ease::QUINT_IN)
+        ->animate("x", mri(480))
+        .onComplete(whileAlive([this] { onCompleted(); }));
 }
 
 void GoalBannerPanel::onCompleted() {

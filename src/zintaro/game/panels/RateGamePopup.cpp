@@ -122,10 +122,9 @@ void RateGamePopup::assetsLoaded() {
     if (_scrim) _scrim->setAlpha(0);
     _back->setAlpha(0);
     setScale(float(1.0 / settings::AssetsList::resolutionIndex));
-    std::weak_ptr<platform::scene::DisplayObject> self = shared();
-    Juggler::main().delayedCall(SHOW_DELAY, [this, self] {
-        if (auto alive = self.lock(); alive && !isDisposed() && !_hiding) startShowAnimation();
-    });
+    Juggler::main().delayedCall(SHOW_DELAY, whileAlive([this] {
+        if (!_hiding) startShowAnimation();
+    }));
     onResized();
 }
 
@@ -140,10 +139,9 @@ void RateGamePopup::startShowAnimation() {
         _back->setScale(float(POP_IN_START_SCALE));
         Juggler::main().tween(_back, POP_IN_SECONDS, Ease::BACK_OUT)->animate("alpha", 1).animate("scale", 1);
     }
-    std::weak_ptr<platform::scene::DisplayObject> self = shared();
-    Juggler::main().delayedCall(BUTTONS_AFTER, [this, self] {
-        if (auto alive = self.lock(); alive && !isDisposed() && !_hiding) _buttonsAnswer = true;
-    });
+    Juggler::main().delayedCall(BUTTONS_AFTER, whileAlive([this] {
+        if (!_hiding) _buttonsAnswer = true;
+    }));
 }
 
 void RateGamePopup::startHideAnimation() {
