@@ -67,8 +67,6 @@ void GetCoinsPopup::assetsLoaded() {
     _back = std::make_shared<platform::scene::Sprite>();
     buildLayout(LAYOUT, *_back, &_controls);
     const platform::scene::Rectangle area = backArea();
-    _backWidth = area.width;
-    _backHeight = area.height;
     centreBack();
     _contentLayer->addChild(_back);
 
@@ -78,7 +76,7 @@ void GetCoinsPopup::assetsLoaded() {
     }
 
     _headerText = std::make_shared<core::ui::components::textfield::QovTextField>(
-        _backWidth, mri(48), HEADER_TEXT, "berlin-sans-demi-yellow", mri(HEADER_SIZE));
+        area.width, mri(48), HEADER_TEXT, "berlin-sans-demi-yellow", mri(HEADER_SIZE));
     _headerText->setPosition(area.x, area.y + mri(10));
     _headerText->setTouchable(false);
     _back->addChild(_headerText);
@@ -87,9 +85,9 @@ void GetCoinsPopup::assetsLoaded() {
     _currencyDisplay->setPosition(area.x + mri(18), area.y + mri(56));
     _back->addChild(_currencyDisplay);
 
-    const double centreX = area.x + _backWidth / 2;
+    const double centreX = area.x + area.width / 2;
     const double columnOffset = mri(PACK_WIDTH / 2 + GAP / 2);
-    const double firstRowCentre = area.y + _backHeight * FIRST_ROW + mri(PACK_HEIGHT / 2);
+    const double firstRowCentre = area.y + area.height * FIRST_ROW + mri(PACK_HEIGHT / 2);
     const double rowStep = mri(PACK_HEIGHT + GAP);
     for (int i = 0; i < NUM_BUY_BUTTONS; ++i) {
         auto button = std::make_shared<BuyCoinsButton>();

@@ -125,7 +125,6 @@ private:
     std::shared_ptr<zintaro::ui::shop::WatchAdForCoinsButton> _watchAdForCoinsButton;
     std::shared_ptr<platform::scene::Image> _calloutSticker;
     std::shared_ptr<platform::scene::Image> _topScrim;
-    float _backWidth = 0, _backHeight = 0;
     int _stickerPack = -1;
     std::optional<std::string> _pendingPurchase;
     AdState _adState = AdState::None;
