@@ -77,6 +77,14 @@ void BasePopup::killAllTweens() {
     if (_back) Juggler::main().killTweensOf(_back.get());
 }
 
+void BasePopup::buildBack(const std::string& layout, core::ui::guiSystem::ControlDictionary* controls) {
+    createScrim();
+    _back = std::make_shared<platform::scene::Sprite>();
+    buildLayout(layout, *_back, controls);
+    centreBack();
+    _contentLayer->addChild(_back);
+}
+
 void BasePopup::centreBack() { centreOn(mri(480) / 2, mri(740) / 2); }
 
 void BasePopup::centreOn(float x, float y) {

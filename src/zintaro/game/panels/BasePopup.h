@@ -59,6 +59,9 @@ protected:
     virtual void killAllTweens();
     // The pop-in with another scrim alpha and start offset.
     void popIn(double scrimAlpha, double offsetX);
+    // The scrim, then the body built from the layout (its named controls into
+    // `controls`), in the middle of the canvas, in the content layer.
+    void buildBack(const std::string& layout, core::ui::guiSystem::ControlDictionary* controls = nullptr);
     // Puts the body in the middle of the canvas (texture-set pixels).
     void centreBack();
     // Puts the body's centre at that point of the content layer.

@@ -16,11 +16,7 @@ ExplainGiftIconPopup::~ExplainGiftIconPopup() = default;
 void ExplainGiftIconPopup::assetsLoaded() {
     BasePopup::assetsLoaded();
     analytics::PageViews::send(_context, analytics::AnalyticsTags::PAGE_EXPLAIN_GIFT_ICON_POPUP);
-    createScrim();
-    _back = std::make_shared<platform::scene::Sprite>();
-    buildLayout(LAYOUT, *_back);
-    centreBack();
-    _contentLayer->addChild(_back);
+    buildBack(LAYOUT);
     addEventListener(TouchEvent::TOUCH, this, &ExplainGiftIconPopup::onTouch);
     _back->setX(_back->x() + mri(OFFSET_RIGHT));
     _back->setY(_back->y() - mri(OFFSET_UP));

@@ -39,12 +39,8 @@ GetLivesPopup::~GetLivesPopup() {
 
 void GetLivesPopup::assetsLoaded() {
     BasePopup::assetsLoaded();
-    createScrim();
-    _back = std::make_shared<platform::scene::Sprite>();
-    buildLayout(LAYOUT, *_back, &_controls);
+    buildBack(LAYOUT, &_controls);
     const platform::scene::Rectangle area = backArea();
-    centreBack();
-    _contentLayer->addChild(_back);
 
     if (auto it = _controls.find("closeBtn"); it != _controls.end()) {
         _closeButton = it->second;
