@@ -62,9 +62,11 @@ int main(int argc, char** argv) {
         AnalyticsFlush analyticsFlush;
         runtime.addClient(&analyticsFlush);
         int status = 0;
-        // Without a level to open, the seed is taken once, before anything draws
-        // on the rules' stream: every level then played follows from it.
-        if (options.seed && options.level < 0) zintaro::utils::GameRandom::seedDefaults(*options.seed);
+        // The seed is taken before anything draws on the rules' stream: every
+        // level then played follows from it. A level opened at once is seeded
+        // again as it starts; the draws before it (level select shuffles the
+        // level's colours) follow from the seed too, so it always looks the same.
+        if (options.seed) zintaro::utils::GameRandom::seedDefaults(*options.seed);
         {
             // The root object; on the stage it starts the application.
             auto root = std::make_shared<app::AndroidApplicationStarter>(stage, runtime.settings(), runtime.folders().dataDir,

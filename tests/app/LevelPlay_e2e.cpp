@@ -187,6 +187,27 @@ TEST(LevelPlay, AWonLevelEndsWithItsHighScoreStoredItsPicturesAndNextStartsTheNe
     keepShots(dir, {"endpanel", "next"});
 }
 
+// A level without fixed colours shows its colour slots in colours drawn as it is chosen and
+// again as it starts: with one seed, two runs must show the very same board.
+TEST(LevelPlay, OneSeedAlwaysShowsALevelInTheSameColours) {
+    if (!fs::exists(std::string(ZINTARO_BINARY_DIR) + "/zintaro")) GTEST_SKIP() << "the game is not built";
+    std::vector<std::string> pictures;
+    for (int run = 0; run < 2; ++run) {
+        testsupport::TempDir dir("zintaro-play");
+        const auto script = dir.write("look.script", "8600 tap GoalPanel\n9900 screenshot board\n10000 quit\n");
+        const auto settings = dir.write("no-telemetry.json", R"({"SecureTavrinServerUrl": ""})");
+        const auto game = testsupport::runGame({"--level", "20", "--seed", "3", "--script", script.string(), "--data-dir",
+                                                (dir / "data").string(), "--settings", settings.string(),
+                                                "--screenshot-dir", (dir / "shots").string()},
+                                               dir, "look.log");
+        ASSERT_EQ(game.status, 0) << game.output;
+        const auto path = dir / "shots" / "board.png";
+        ASSERT_TRUE(fs::exists(path)) << game.output;
+        pictures.push_back(testsupport::readFile(path.string()));
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "two runs of one seed showed level 21 differently";
+}
+
 TEST(LevelPlay, ALevelLostOnMovesEndsWithoutAHighScoreAndIsGivenUpForLevelSelect) {
     if (!fs::exists(std::string(ZINTARO_BINARY_DIR) + "/zintaro")) GTEST_SKIP() << "the game is not built";
     testsupport::TempDir first("zintaro-play");
