@@ -89,9 +89,6 @@ int main(int argc, char** argv) {
         platform::runtime::LoopQueue::main().drain();
         platform::runtime::LoopQueue::main().clear();
         runtime.removeClient(&analyticsFlush);
-        // What the game left for a later turn (objects released inside their own calls) goes now,
-        // while the runtime's clocks and queues still exist.
-        platform::runtime::LoopQueue::main().clear();
         runtime.removeClient(&stage);
         platform::native::Standins::install(nullptr);
         platform::audio::AudioDevice::setCurrent(nullptr);

@@ -117,7 +117,7 @@ std::function<void()> BaseZintaroPanel::whileAlive(std::function<void()> call) {
     };
 }
 
-float BaseZintaroPanel::mri(double value) { return float(value * settings::AssetsList::resolutionIndex); }
+float BaseZintaroPanel::mri(double value) { return settings::AssetsList::mri(value); }
 
 std::shared_ptr<core::panels::transition::IPanelTransition> BaseZintaroPanel::createShowTransition() {
     return std::make_shared<transition::AlphaAppearancePanelTransition>(true, this);

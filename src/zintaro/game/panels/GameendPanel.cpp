@@ -154,9 +154,9 @@ void GameendPanel::onResized(Event* event) {
 
 void GameendPanel::positionCoinsDisplay() {
     if (!_coinsDisplay) return;
-    const double scale = GameProperties::ContentScaleFactor > 0 ? GameProperties::ContentScaleFactor : 1;
-    const float x = float(COINS_INSET - GameProperties::ContentPositionOffset.x / scale);
-    const float y = float(COINS_INSET - GameProperties::ContentPositionOffset.y / scale);
+    const auto origin = GameProperties::contentOrigin();
+    const float x = float(COINS_INSET + origin.x);
+    const float y = float(COINS_INSET + origin.y);
     _coinsDisplay->setPosition(x + _coinsOffset, y);
 }
 
@@ -193,15 +193,12 @@ void GameendPanel::leave(Action action) {
     if (_leaving || isDisposed()) return;
     _leaving = true;
     // The action runs at most once, and never once the panel is gone.
-    std::weak_ptr<platform::scene::DisplayObject> weak = weak_from_this();
     auto ran = std::make_shared<bool>(false);
-    std::function<void()> run = [weak, action, ran] {
+    std::function<void()> run = whileAlive([this, action, ran] {
         if (*ran) return;
         *ran = true;
-        auto self = std::dynamic_pointer_cast<GameendPanel>(weak.lock());
-        if (!self || self->isDisposed()) return;
-        (self.get()->*action)();
-    };
+        (this->*action)();
+    });
     auto* player = DataAccessor::instance().playerData();
     if (player && player->canWatchInterstitialAd()) showInterstitialAdWithCallback(std::move(run));
     else disappear(std::move(run));

@@ -38,9 +38,9 @@ constexpr const char* PAGE_AD_OPT_IN_CANCEL_OR_QUIT = "AdOptInCancelOrQuit";
 constexpr const char* AD_DIMENSIONS = "Fullscreen";
 constexpr const char* AD_CLICK_NAME = "OptInAd";
 constexpr const char* AD_IMPRESSION_NAME = "OptIn";
-// The pack buttons (180 x 150 at 0.75) lie in two columns, the ad button
+// The pack buttons (180 x 150 at the buttons' scale) lie in two columns, the ad button
 // beneath them in the middle.
-constexpr double PACK_WIDTH = 180 * 0.75, PACK_HEIGHT = 150 * 0.75;
+constexpr double PACK_WIDTH = 180 * GetCoinsPopup::BUTTON_SCALE, PACK_HEIGHT = 150 * GetCoinsPopup::BUTTON_SCALE;
 
 int balance() {
     auto* player = DataAccessor::instance().playerData();
@@ -68,7 +68,7 @@ void GetCoinsPopup::assetsLoaded() {
 
     if (auto it = _controls.find("closeBtn"); it != _controls.end()) {
         _closeButton = it->second;
-        _closeLabel = makeTextForButton(*_closeButton, "close");
+        makeTextForButton(*_closeButton, "close");
     }
 
     _headerText = std::make_shared<core::ui::components::textfield::QovTextField>(
@@ -323,7 +323,6 @@ void GetCoinsPopup::dispose() {
     for (auto& button : _buyCoinsButtons) button.reset();
     _currencyDisplay.reset();
     _closeButton.reset();
-    _closeLabel.reset();
     _headerText.reset();
     BasePopup::dispose();
 }

@@ -118,7 +118,7 @@ private:
     core::analytic::IAnalyticManager* _analyticsManager = nullptr;
     core::sounds::ISoundManager* _soundManager = nullptr;
     core::ui::guiSystem::ControlDictionary _controls;
-    std::shared_ptr<core::ui::components::textfield::QovTextField> _headerText, _closeLabel;
+    std::shared_ptr<core::ui::components::textfield::QovTextField> _headerText;
     std::shared_ptr<core::ui::guiSystem::Control> _closeButton;
     std::shared_ptr<zintaro::ui::shop::CoinsDisplay> _currencyDisplay;
     std::array<std::shared_ptr<zintaro::ui::shop::BuyCoinsButton>, NUM_BUY_BUTTONS> _buyCoinsButtons;

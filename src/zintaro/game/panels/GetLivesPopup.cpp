@@ -44,7 +44,7 @@ void GetLivesPopup::assetsLoaded() {
 
     if (auto it = _controls.find("closeBtn"); it != _controls.end()) {
         _closeButton = it->second;
-        _closeLabel = makeTextForButton(*_closeButton, "close");
+        makeTextForButton(*_closeButton, "close");
     }
 
     _headerText = std::make_shared<QovTextField>(area.width, mri(56), HEADER_TEXT, "berlin-sans-demi-yellow", mri(34));
@@ -76,28 +76,26 @@ void GetLivesPopup::assetsLoaded() {
 
         // Label at its left, the price at its right over its shadow, the coin just left of the price.
         // Two lines at most: the text shrinks rather than break inside a word.
-        _refillLabel = std::make_shared<QovTextField>(mri(62), mri(54), REFILL_TEXT, "berlin-sans-demi-white", mri(26));
-        _refillLabel->setHAlign("left");
-        _refillLabel->setAutoScale(true);
-        _refillLabel->setPosition(mri(52), (height - mri(54)) / 2);
-        _refillLabel->setTouchable(false);
-        _refillLivesButton->addChild(_refillLabel);
+        auto refillLabel = std::make_shared<QovTextField>(mri(62), mri(54), REFILL_TEXT, "berlin-sans-demi-white", mri(26));
+        refillLabel->setHAlign("left");
+        refillLabel->setAutoScale(true);
+        refillLabel->setPosition(mri(52), (height - mri(54)) / 2);
+        refillLabel->setTouchable(false);
+        _refillLivesButton->addChild(refillLabel);
         const float priceWidth = mri(50);
         auto price = ShopArt::shadowedText(*_refillLivesButton, width - priceWidth - mri(6), 0, priceWidth, height,
                                            std::to_string(GameProperties::HARD_CURRENCY_COST_FOR_REFILL_LIVES),
                                            "berlin-sans-demi-white", mri(40), "right");
-        _priceText = price.text;
-        _priceShadow = price.shadow;
-        _priceText->setAutoScale(true);
-        _priceShadow->setAutoScale(true);
+        price.text->setAutoScale(true);
+        price.shadow->setAutoScale(true);
         if (auto coin = ShopArt::region(_context, "currencyIcon", WHO)) {
-            _coinIcon = std::make_shared<platform::scene::Image>(coin);
-            _coinIcon->setScale(0.78f);
-            float left = _priceText->x();
-            if (auto bounds = _priceText->textBounds()) left = _priceText->x() + bounds->x;
-            _coinIcon->setPosition(left - coin->frameWidth() * 0.78f - mri(2), (height - coin->frameHeight() * 0.78f) / 2);
-            _coinIcon->setTouchable(false);
-            _refillLivesButton->addChild(_coinIcon);
+            auto coinIcon = std::make_shared<platform::scene::Image>(coin);
+            coinIcon->setScale(0.78f);
+            float left = price.text->x();
+            if (auto bounds = price.text->textBounds()) left = price.text->x() + bounds->x;
+            coinIcon->setPosition(left - coin->frameWidth() * 0.78f - mri(2), (height - coin->frameHeight() * 0.78f) / 2);
+            coinIcon->setTouchable(false);
+            _refillLivesButton->addChild(coinIcon);
         }
 
         auto* player = DataAccessor::instance().playerData();
@@ -130,9 +128,8 @@ void GetLivesPopup::onResized(Event* event) {
 
 void GetLivesPopup::positionCurrencyDisplay() {
     if (!_currencyDisplay) return;
-    const double scale = GameProperties::ContentScaleFactor > 0 ? GameProperties::ContentScaleFactor : 1;
-    _currencyDisplay->setPosition(mri(COINS_X - GameProperties::ContentPositionOffset.x / scale),
-                                  mri(COINS_Y - GameProperties::ContentPositionOffset.y / scale));
+    const auto origin = GameProperties::contentOrigin();
+    _currencyDisplay->setPosition(mri(COINS_X + origin.x), mri(COINS_Y + origin.y));
 }
 
 void GetLivesPopup::onTimer() {
@@ -204,7 +201,6 @@ void GetLivesPopup::dispose() {
     _livesDisplayBig.reset();
     _refillLivesButton.reset();
     _adAvailableIcon.reset();
-    _coinIcon.reset();
     _closeButton.reset();
     BasePopup::dispose();
 }

@@ -67,9 +67,8 @@ private:
 
     core::ui::guiSystem::ControlDictionary _controls;
     std::shared_ptr<core::ui::guiSystem::Control> _closeButton;
-    std::shared_ptr<core::ui::components::textfield::QovTextField> _closeLabel, _headerText, _refillLabel, _priceText,
-        _priceShadow;
-    std::shared_ptr<platform::scene::Image> _coinIcon, _adAvailableIcon;
+    std::shared_ptr<core::ui::components::textfield::QovTextField> _headerText;
+    std::shared_ptr<platform::scene::Image> _adAvailableIcon;
     std::shared_ptr<zintaro::ui::shop::CoinsDisplay> _currencyDisplay;
     std::shared_ptr<zintaro::ui::shop::LivesDisplayBig> _livesDisplayBig;
     std::shared_ptr<platform::scene::Button> _refillLivesButton;

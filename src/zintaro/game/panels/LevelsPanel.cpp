@@ -162,20 +162,20 @@ void LevelsPanel::onResized(Event* event) {
 
 void LevelsPanel::positionCoinsDisplay() {
     if (!_coinsDisplay) return;
-    const double s = GameProperties::ContentScaleFactor > 0 ? GameProperties::ContentScaleFactor : 1;
-    _coinsDisplay->setX(float(COINS_X - GameProperties::ContentPositionOffset.x / s));
-    _coinsDisplay->setY(float(COINS_Y - GameProperties::ContentPositionOffset.y / s));
+    const auto origin = GameProperties::contentOrigin();
+    _coinsDisplay->setX(float(COINS_X + origin.x));
+    _coinsDisplay->setY(float(COINS_Y + origin.y));
 }
 
 void LevelsPanel::positionLivesDisplay() {
     if (!_livesDisplay) return;
-    const double s = GameProperties::ContentScaleFactor > 0 ? GameProperties::ContentScaleFactor : 1;
+    const auto origin = GameProperties::contentOrigin();
     // Its width as the content layer shows it (drawn at 0.7, at the reverse texture-set scale).
     const double shownWidth =
         _livesDisplay->getBounds(_livesDisplay.get()).width * ui::shop::LivesDisplay::SCALE / AssetsList::resolutionIndex;
-    const double rightEdge = DESIGN_WIDTH + GameProperties::ContentPositionOffset.x / s;
+    const double rightEdge = DESIGN_WIDTH - origin.x;
     _livesDisplay->setX(float(rightEdge - LIVES_RIGHT - shownWidth / 2));
-    _livesDisplay->setY(float(LIVES_Y - GameProperties::ContentPositionOffset.y / s));
+    _livesDisplay->setY(float(LIVES_Y + origin.y));
 }
 
 void LevelsPanel::onTouch(Event& event) {

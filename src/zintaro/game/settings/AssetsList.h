@@ -31,6 +31,8 @@ public:
 
     // The texture set, 1 or 2.
     static inline int resolutionIndex = 1;
+    // A length in design pixels at the texture set's scale.
+    static float mri(double designPixels) { return float(designPixels * resolutionIndex); }
 
     static std::string getTexturePath(std::string_view file);
     static std::string getFontConfigPath(std::string_view file);

@@ -46,9 +46,6 @@ using EndState = tavrin::analytics::sdk::impl::model::EndState;
 
 namespace {
 constexpr std::string_view LOG = "gameplay";
-
-// Frees what a level owned on a later loop turn, when none of its calls can be on the stack.
-void freeLater(std::vector<std::shared_ptr<void>> objects) { platform::runtime::LoopQueue::main().releaseLater(std::move(objects)); }
 }  // namespace
 
 GameplayController::GameplayController(::core::app::IApplicationContext& context)
@@ -57,7 +54,7 @@ GameplayController::GameplayController(::core::app::IApplicationContext& context
 GameplayController::~GameplayController() { dispose(); }
 
 void GameplayController::release(std::shared_ptr<GameplayController> controller) {
-    if (controller) freeLater({std::move(controller)});
+    if (controller) platform::runtime::LoopQueue::main().releaseLater({std::move(controller)});
 }
 
 bool GameplayController::inState(std::string_view name) const {
@@ -376,7 +373,7 @@ void GameplayController::dispose() {
     _interstitialAdCompletedCallback = nullptr;
     _interstitialPending = false;
     _context = nullptr;
-    freeLater(std::move(retired));
+    platform::runtime::LoopQueue::main().releaseLater(std::move(retired));
 }
 
 }  // namespace zintaro::gameplay::core

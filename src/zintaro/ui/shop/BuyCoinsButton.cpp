@@ -19,7 +19,7 @@ namespace {
 using gameplay::board::utils::GameProperties;
 using platform::scene::TouchEvent;
 constexpr const char* PREFIX = "zintaro_coinpack_";
-float mri(double v) { return float(v * game::settings::AssetsList::resolutionIndex); }
+constexpr auto mri = &game::settings::AssetsList::mri;
 }  // namespace
 
 BuyCoinsButton::BuyCoinsButton() = default;
@@ -68,10 +68,10 @@ void BuyCoinsButton::initialize(core::app::IApplicationContext& context, int ind
     }
     const float left = -width / 2, top = -height / 2;
     if (auto coin = ShopArt::region(context, "currencyIcon", "a coin-pack button")) {
-        _coinIcon = std::make_shared<platform::scene::Image>(coin);
-        _coinIcon->setPosition(left + mri(12), top + mri(20));
-        _coinIcon->setTouchable(false);
-        addChild(_coinIcon);
+        auto coinIcon = std::make_shared<platform::scene::Image>(coin);
+        coinIcon->setPosition(left + mri(12), top + mri(20));
+        coinIcon->setTouchable(false);
+        addChild(coinIcon);
     }
     auto coins = ShopArt::shadowedText(*this, left + mri(62), top + mri(14), width - mri(72), mri(60),
                                        utils::GameUtility::addCommas(coinValue()), "berlin-sans-demi-white",
@@ -79,7 +79,6 @@ void BuyCoinsButton::initialize(core::app::IApplicationContext& context, int ind
     coins.text->setAutoScale(true);
     coins.shadow->setAutoScale(true);
     _coinValueText = coins.text;
-    _coinValueTextShadow = coins.shadow;
     _realMoneyPriceText = std::make_shared<core::ui::components::textfield::QovTextField>(
         width - mri(24), mri(44), priceTextOf(priceAmount()), "berlin-sans-demi-white", mri(PRICE_FONT_SIZE));
     _realMoneyPriceText->setHAlign("right");

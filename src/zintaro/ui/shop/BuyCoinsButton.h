@@ -55,9 +55,7 @@ private:
     std::string _storeItemID;
     int _purchaseOptionIndex = 0;
     std::shared_ptr<platform::scene::Button> _button;
-    std::shared_ptr<platform::scene::Image> _coinIcon;
-    std::shared_ptr<core::ui::components::textfield::QovTextField> _coinValueText, _coinValueTextShadow,
-        _realMoneyPriceText;
+    std::shared_ptr<core::ui::components::textfield::QovTextField> _coinValueText, _realMoneyPriceText;
 };
 
 }  // namespace zintaro::ui::shop

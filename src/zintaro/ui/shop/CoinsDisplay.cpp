@@ -25,7 +25,7 @@ constexpr const char* LOG = "shop";
 using gameplay::board::events::GameEvent;
 using game::settings::AssetsList;
 using game::settings::DataAccessor;
-float mri(double v) { return float(v * AssetsList::resolutionIndex); }
+constexpr auto mri = &game::settings::AssetsList::mri;
 // The balance's place: right of the coin icon, left of the "+" (1x units).
 constexpr double TEXT_X = 44, TEXT_WIDTH = 84, TEXT_HEIGHT = 44;
 }  // namespace

@@ -20,7 +20,7 @@ using core::ui::components::textfield::QovTextField;
 using game::settings::AssetsList;
 using game::settings::DataAccessor;
 using platform::tween::Juggler;
-float mri(double v) { return float(v * AssetsList::resolutionIndex); }
+constexpr auto mri = &game::settings::AssetsList::mri;
 // Where the texts sit on the heart and the bar (1x units).
 constexpr double TEXT_X = 30, TEXT_WIDTH = 110;
 }  // namespace

@@ -10,7 +10,7 @@ namespace zintaro::ui::shop {
 
 namespace {
 using core::ui::components::textfield::QovTextField;
-float mri(double v) { return float(v * game::settings::AssetsList::resolutionIndex); }
+constexpr auto mri = &game::settings::AssetsList::mri;
 constexpr const char* WHO = "the large lives display";
 }  // namespace
 
@@ -24,29 +24,29 @@ void LivesDisplayBig::initialize(core::app::IApplicationContext& context) {
     setScale(SCALE);
     float backWidth = mri(300), backHeight = mri(60);
     if (auto back = ShopArt::region(context, "roundRectWide", WHO)) {
-        _countdownBack = std::make_shared<platform::scene::Image>(back);
+        auto countdownBack = std::make_shared<platform::scene::Image>(back);
         backWidth = back->frameWidth();
         backHeight = back->frameHeight();
-        _countdownBack->setPivotX(backWidth / 2);
-        _countdownBack->setPivotY(backHeight / 2);
-        _countdownBack->setColor(0x000000);
-        _countdownBack->setAlpha(BACK_ALPHA);
-        _countdownBack->setTouchable(false);
-        addChild(_countdownBack);
+        countdownBack->setPivotX(backWidth / 2);
+        countdownBack->setPivotY(backHeight / 2);
+        countdownBack->setColor(0x000000);
+        countdownBack->setAlpha(BACK_ALPHA);
+        countdownBack->setTouchable(false);
+        addChild(countdownBack);
     }
     // The heart's centre, in the plate's upper left.
     const float heartX = -backWidth / 2 + mri(34), heartY = -backHeight / 2 + mri(22);
     float heartWidth = mri(60), heartHeight = mri(54);
     if (auto heart = ShopArt::region(context, "heartIcon", WHO)) {
-        _heartBody = std::make_shared<platform::scene::Image>(heart);
-        _heartBody->setScale(HEART_SCALE);
-        _heartBody->setPivotX(heart->frameWidth() / 2);
-        _heartBody->setPivotY(heart->frameHeight() / 2);
-        _heartBody->setPosition(heartX, heartY);
-        _heartBody->setTouchable(false);
+        auto heartBody = std::make_shared<platform::scene::Image>(heart);
+        heartBody->setScale(HEART_SCALE);
+        heartBody->setPivotX(heart->frameWidth() / 2);
+        heartBody->setPivotY(heart->frameHeight() / 2);
+        heartBody->setPosition(heartX, heartY);
+        heartBody->setTouchable(false);
         heartWidth = heart->frameWidth() * HEART_SCALE;
         heartHeight = heart->frameHeight() * HEART_SCALE;
-        addChild(_heartBody);
+        addChild(heartBody);
     }
     _countdownText = std::make_shared<QovTextField>(backWidth / 2, backHeight, "", "berlin-sans-demi-white", mri(26));
     _countdownText->setHAlign("left");

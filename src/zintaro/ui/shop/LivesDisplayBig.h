@@ -40,7 +40,6 @@ public:
     void dispose() override;
 
 private:
-    std::shared_ptr<platform::scene::Image> _countdownBack, _heartBody;
     std::shared_ptr<core::ui::components::textfield::QovTextField> _countdownText, _numLivesLeftText;
     std::shared_ptr<platform::scene::TextField> _infinityText;
     platform::runtime::LoopQueue* _timerQueue = nullptr;

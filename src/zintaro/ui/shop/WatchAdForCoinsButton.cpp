@@ -13,7 +13,7 @@ namespace zintaro::ui::shop {
 namespace {
 using core::ui::components::textfield::QovTextField;
 using platform::scene::TouchEvent;
-float mri(double v) { return float(v * game::settings::AssetsList::resolutionIndex); }
+constexpr auto mri = &game::settings::AssetsList::mri;
 constexpr const char* WHO = "the watch-ad button";
 }  // namespace
 
@@ -47,10 +47,9 @@ void WatchAdForCoinsButton::initialize(core::app::IApplicationContext& context, 
     auto coins = ShopArt::shadowedText(*this, left + mri(10), top + mri(4), mri(60), mri(56), reward,
                                        "berlin-sans-demi-white", COINS_FONT_SIZE, "left");
     _coinValueText = coins.text;
-    _coinValueTextShadow = coins.shadow;
     // Size 50 at both sets: in the smaller set's box it is shrunk to fit rather than left out.
     _coinValueText->setAutoScale(true);
-    _coinValueTextShadow->setAutoScale(true);
+    coins.shadow->setAutoScale(true);
     if (auto coin = ShopArt::region(context, "currencyIcon", WHO)) {
         _coinIcon = std::make_shared<platform::scene::Image>(coin);
         _coinIcon->setScale(0.87f);

@@ -52,8 +52,7 @@ private:
 
     std::shared_ptr<platform::scene::Button> _button;
     std::shared_ptr<platform::scene::Image> _coinIcon, _adAvailableIcon;
-    std::shared_ptr<core::ui::components::textfield::QovTextField> _headerText, _footerText, _coinValueText,
-        _coinValueTextShadow;
+    std::shared_ptr<core::ui::components::textfield::QovTextField> _headerText, _footerText, _coinValueText;
     int64_t _lastClickTime = 0;
     bool _available = false;
     bool _listening = false;

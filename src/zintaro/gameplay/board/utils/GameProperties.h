@@ -58,6 +58,13 @@ public:
     static inline Dimensions BackgroundPositionOffset{};
     static inline Dimensions ScrimDimensions{};
 
+    // The window's top-left corner in the content layer's design pixels (left
+    // of and above the canvas where the window shows more than it).
+    static Dimensions contentOrigin() {
+        const double s = ContentScaleFactor > 0 ? ContentScaleFactor : 1;
+        return {-ContentPositionOffset.x / s, -ContentPositionOffset.y / s};
+    }
+
     // Recomputes the layout variables from StageDimensions and the texture set.
     static void updateScaleFactors();
     // The level-select zone ("0" .. "4") of a level index.

@@ -36,7 +36,6 @@ FueCalloutArrow::~FueCalloutArrow() = default;
 
 void FueCalloutArrow::stopTweens() {
     Juggler::main().killTweensOf(static_cast<DisplayObject*>(this));
-    if (_image) Juggler::main().killTweensOf(static_cast<DisplayObject*>(_image.get()));
 }
 
 void FueCalloutArrow::showAt(float x, float y, float rotation) {

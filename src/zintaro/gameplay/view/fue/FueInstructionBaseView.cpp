@@ -28,7 +28,6 @@ using platform::tween::Juggler;
 
 namespace {
 constexpr std::string_view LOG = "tutorial";
-constexpr double CANVAS_WIDTH = 480, CANVAS_HEIGHT = 740;
 // How far the scrim reaches beyond the window on each axis.
 constexpr double SCRIM_MARGIN = 1.1;
 }  // namespace
@@ -37,7 +36,7 @@ FueInstructionBaseView::FueInstructionBaseView() = default;
 
 FueInstructionBaseView::~FueInstructionBaseView() = default;
 
-float FueInstructionBaseView::mri(double v) const { return float(v * game::settings::AssetsList::resolutionIndex); }
+float FueInstructionBaseView::mri(double v) const { return game::settings::AssetsList::mri(v); }
 
 std::string_view FueInstructionBaseView::viewName() const { return _row ? _row->view : std::string_view(); }
 
@@ -87,7 +86,8 @@ void FueInstructionBaseView::resizeScrim() {
     const double height = std::max(GameProperties::ScrimDimensions.y, SCRIM_MARGIN * r * GameProperties::ContentDimensions.y);
     _scrimImage->setWidth(float(width));
     _scrimImage->setHeight(float(height));
-    _scrim->setPosition(float((CANVAS_WIDTH * r - width) / 2), float((CANVAS_HEIGHT * r - height) / 2));
+    const auto& canvas = GameProperties::ORIGINAL_DIMENSIONS;
+    _scrim->setPosition(float((canvas.x * r - width) / 2), float((canvas.y * r - height) / 2));
 }
 
 void FueInstructionBaseView::setNarratorSpeechText(float x, float y, const std::string& text, double delay, bool scrim,

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/app/IApplicationContext.h"
-#include "core/assets/fileManager/IFileManager.h"
 #include "core/assets/textureManager/ITextureManager.h"
 #include "core/ui/components/textfield/QovTextField.h"
 #include "core/ui/guiSystem/GuiLayout.h"
@@ -21,13 +20,12 @@ using platform::tween::Juggler;
 
 namespace {
 constexpr std::string_view LOG = "tutorial";
+constexpr auto mri = &game::settings::AssetsList::mri;
 }
 
 FueNarrator::FueNarrator() { setName("narrator"); }
 
 FueNarrator::~FueNarrator() = default;
-
-float FueNarrator::mri(double v) const { return float(v * game::settings::AssetsList::resolutionIndex); }
 
 void FueNarrator::initialize(::core::app::IApplicationContext* context) {
     if (_speechBubble) return;
@@ -37,17 +35,13 @@ void FueNarrator::initialize(::core::app::IApplicationContext* context) {
     addChild(_pictureLayer);
 
     _speechBubble = std::make_shared<platform::scene::Sprite>();
-    const std::string path = std::string(::core::ui::guiSystem::GuiLayout::GUI_PATH) + LAYOUT;
-    auto* files = context ? context->getRealization<::core::assets::fileManager::IFileManager>() : nullptr;
-    auto* builder = context ? context->getRealization<::core::ui::guiSystem::IGuiBuilder>() : nullptr;
-    pugi::xml_document document;
+    ::core::ui::guiSystem::ControlDictionary unused;
     std::string error;
-    if (!files || !builder) {
-        platform::log::error(LOG, "no file manager or GUI builder to build the speech bubble " + path + " with");
-    } else if (!::core::ui::guiSystem::GuiLayout::load(*files, path, document, &error)) {
+    if (!context) {
+        platform::log::error(LOG, std::string("no application context to build the speech bubble ") + LAYOUT + " with");
+    } else if (!::core::ui::guiSystem::GuiLayout::build(*context, LAYOUT, *_speechBubble, unused,
+                                                        float(game::settings::AssetsList::resolutionIndex), &error)) {
         platform::log::error(LOG, "the speech bubble has no frame: " + error);
-    } else {
-        builder->buildUI(document, *_speechBubble, float(game::settings::AssetsList::resolutionIndex), path);
     }
     const auto frame = _speechBubble->getBounds(_speechBubble.get());
     _speechBubble->setPivotX(frame.x + frame.width / 2);
@@ -89,7 +83,6 @@ void FueNarrator::setSpeechTextAt(float x, float y, const std::string& text, dou
         _speechText->setVisible(true);
         _speechText->setPosition(_textBaseX, _textY);
         _speechText->setText(text);
-        glyphs(_speechText.get());
         fitTextWidth();
     }
     stopTweens();
@@ -133,7 +126,6 @@ void FueNarrator::fitTextWidth() {
     }
     _fitFactor = 1;
     field->setWidth(mri(MAX_TEXT_WIDTH));
-    glyphs(field);
 }
 
 void FueNarrator::showBodyAt(float x, float y, const std::string& name, float scale, float rotation) {

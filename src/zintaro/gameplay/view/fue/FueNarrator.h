@@ -81,7 +81,6 @@ public:
 private:
     void fitTextWidth();
     void stopTweens();
-    float mri(double v) const;
     // The laid-out glyphs' extent in the field's space (nothing without a field or font).
     static std::optional<platform::scene::Rectangle> glyphs(::core::ui::components::textfield::QovTextField* field);
 

@@ -104,13 +104,12 @@ void GuiLayer::initialize(::zintaro::gameplay::board::moves::MovesCounter* moves
 
 void GuiLayer::positionPauseButton() {
     if (!_pauseButton) return;
-    const double s = GameProperties::ContentScaleFactor > 0 ? GameProperties::ContentScaleFactor : 1;
-    const auto& offset = GameProperties::ContentPositionOffset;
+    const auto origin = GameProperties::contentOrigin();
     const double r = game::settings::AssetsList::resolutionIndex;
     // Displayed width in design pixels: the layer is shown at 1 / r.
     const double w = _pauseButton->upState()->frameWidth() * PAUSE_SCALE / r;
-    const double left = PAUSE_RIGHT + offset.x / s - w;
-    const double top = -offset.y / s;
+    const double left = PAUSE_RIGHT - origin.x - w;
+    const double top = origin.y;
     _pauseButton->setPosition(HudSpace::mri(left), HudSpace::mri(top));
 }
 

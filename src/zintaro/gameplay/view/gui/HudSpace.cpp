@@ -8,7 +8,7 @@
 
 namespace zintaro::gameplay::view::gui {
 
-float HudSpace::mri(double v) { return float(v * game::settings::AssetsList::resolutionIndex); }
+float HudSpace::mri(double v) { return game::settings::AssetsList::mri(v); }
 
 void HudSpace::starsAt(const platform::scene::DisplayObject& at, float x, float y) {
     auto* effects = effects::EffectsManager::current();
