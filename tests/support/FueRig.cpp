@@ -1,7 +1,5 @@
 #include "support/FueRig.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/assets/AssetsModule.h"
@@ -11,6 +9,7 @@
 #include "core/localization/LocalizationManager.h"
 #include "core/ui/guiSystem/GuiBuilder.h"
 #include "core/ui/guiSystem/GuiLayout.h"
+#include "support/TempDir.h"
 #include "platform/tween/Juggler.h"
 #include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/gameplay/board/utils/GameProperties.h"
@@ -49,19 +48,11 @@ int RecordingBoardView::FUE_calloutAndForceClickPotentialPowerupTilesAbleToClear
 
 namespace {
 const char* LOCALES[] = {"en-US", "de-DE"};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 }  // namespace
 
 FueRig::FueRig(int set, const std::string& locale, int width, int height,
                const std::map<std::string, std::optional<std::string>>& texts)
-    : hud(set, "", 0, width, height), _set(set) {
+    : hud(set, "", 0, width, height) {
     auto& media = hud.media->media();
     auto* files = media.assets().files();
     auto batch = std::make_shared<core::assets::BatchResourceLoader>(media.assets().resources());
@@ -79,7 +70,7 @@ FueRig::FueRig(int set, const std::string& locale, int width, int height,
         pugi::xml_document doc;
         const std::string path = std::string(ZINTARO_PACKAGE_DIR) + "/assets/data/locale/" + loc + "/strings.xml";
         const std::string text = readFile(path);
-        if (!doc.load_string(text.c_str())) throw std::runtime_error(path + ": not XML");
+        if (!doc.load_string(text.c_str())) throw std::runtime_error(path + ": missing or not XML");
         for (const auto& [id, value] : texts) {
             pugi::xml_node entry = doc.document_element().find_child_by_attribute("String", "id", id.c_str());
             if (!entry) {

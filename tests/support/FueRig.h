@@ -87,12 +87,10 @@ public:
     platform::scene::Sprite& overlay() { return *_overlay; }
     RecordingBoardView& boardView() { return *_boardView; }
     core::localization::LocalizationManager& strings() { return *_strings; }
-    int set() const { return _set; }
 
     HudRig hud;
 
 private:
-    int _set;
     std::unique_ptr<core::ui::guiSystem::GuiBuilder> _builder;
     std::unique_ptr<core::localization::LocalizationManager> _strings;
     std::shared_ptr<platform::scene::Sprite> _overlay;
