@@ -4,6 +4,8 @@
 
 #include "core/ui/components/textfield/QovTextField.h"
 #include "core/ui/components/textfield/TextFieldAutoSize.h"
+#include "platform/render/TextureSmoothing.h"
+#include "platform/scene/Image.h"
 
 namespace zintaro::utils {
 
@@ -65,6 +67,16 @@ struct BitmapFieldFit {
 void GameUtility::autosizeTexts(core::ui::components::textfield::QovTextField& field) {
     BitmapFieldFit fit{field};
     autosizeTexts(fit);
+}
+
+std::shared_ptr<platform::scene::Image> GameUtility::scrimImage(std::shared_ptr<platform::texture::Texture> texture,
+                                                                double width, double height) {
+    auto image = std::make_shared<platform::scene::Image>(std::move(texture));
+    image->setColor(0x000000);
+    image->setSmoothing(platform::render::TextureSmoothing::None);
+    image->setWidth(float(width));
+    image->setHeight(float(height));
+    return image;
 }
 
 }  // namespace zintaro::utils

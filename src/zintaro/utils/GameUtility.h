@@ -4,11 +4,18 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace core::ui::components::textfield {
 class QovTextField;
+}
+namespace platform::scene {
+class Image;
+}
+namespace platform::texture {
+class Texture;
 }
 
 namespace zintaro::utils {
@@ -53,6 +60,11 @@ public:
     }
     // The same for the game's bitmap-font text field.
     static void autosizeTexts(core::ui::components::textfield::QovTextField& field);
+
+    // A scrim's image: the texture (a white square) drawn black and unsmoothed,
+    // at `width` x `height`; its alpha is the caller's.
+    static std::shared_ptr<platform::scene::Image> scrimImage(std::shared_ptr<platform::texture::Texture> texture,
+                                                               double width, double height);
 };
 
 }  // namespace zintaro::utils

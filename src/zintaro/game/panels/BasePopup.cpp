@@ -3,6 +3,7 @@
 #include "core/app/IApplicationContext.h"
 #include "core/panels/panelManager/IPanelManager.h"
 #include "core/ui/components/textfield/QovTextField.h"
+#include "platform/scene/TouchEvent.h"
 #include "platform/tween/Juggler.h"
 
 namespace zintaro::game::panels {
@@ -48,24 +49,26 @@ void BasePopup::popIn(double scrimAlpha, double offsetX) {
 }
 
 void BasePopup::startHideAnimation() {
+    if (auto tween = popOut(HIDE_SCRIM_SECONDS, HIDE_SECONDS, Ease::BACK_IN))
+        tween->animate("y", _back->y() + HIDE_DROP).animate("scaleY", HIDE_SCALE_Y);
+}
+
+std::shared_ptr<platform::tween::Tween> BasePopup::popOut(double scrimSeconds, double bodySeconds, std::string_view ease) {
     _hiding = true;
     if (_scrim) {
         Juggler::main().killTweensOf(_scrim.get());
-        Juggler::main().tween(_scrim, HIDE_SCRIM_SECONDS)->animate("alpha", 0);
+        Juggler::main().tween(_scrim, scrimSeconds)->animate("alpha", 0);
     }
     if (!_back) {
         onCompletedHideAnimation();
-        return;
+        return nullptr;
     }
     Juggler::main().killTweensOf(_back.get());
-    auto tween = Juggler::main().tween(_back, HIDE_SECONDS, Ease::BACK_IN);
-    tween->animate("alpha", 0).animate("y", _back->y() + HIDE_DROP).animate("scaleY", HIDE_SCALE_Y);
-    whenHidden(tween);
-}
-
-void BasePopup::whenHidden(const std::shared_ptr<platform::tween::Tween>& tween) {
+    auto tween = Juggler::main().tween(_back, bodySeconds, ease);
+    tween->animate("alpha", 0);
     // The tween holds the popup weakly: a popup disposed meanwhile is not reached.
     tween->onComplete(whileAlive([this] { onCompletedHideAnimation(); }));
+    return tween;
 }
 
 void BasePopup::onCompletedHideAnimation() {
@@ -100,8 +103,21 @@ platform::scene::Rectangle BasePopup::backArea() const {
     return _back->getBounds(_back.get());
 }
 
+void BasePopup::closeOnAnyTouch() {
+    if (_closesOnTouch) return;
+    _closesOnTouch = true;
+    addEventListener(platform::scene::TouchEvent::TOUCH, this, &BasePopup::onAnyTouch);
+}
+
+void BasePopup::onAnyTouch(platform::events::Event& event) {
+    auto& touch = static_cast<platform::scene::TouchEvent&>(event);
+    if (isHiding() || !touch.getTouch(this, platform::scene::TouchPhase::Began)) return;
+    startHideAnimation();
+}
+
 void BasePopup::dispose() {
     if (isDisposed()) return;
+    if (_closesOnTouch) removeEventListener(platform::scene::TouchEvent::TOUCH, this, &BasePopup::onAnyTouch);
     killAllTweens();
     if (_back) {
         _back->removeFromParent(true);

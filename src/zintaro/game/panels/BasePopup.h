@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Rectangle.h"
+#include "platform/tween/Ease.h"
 #include "zintaro/game/panels/BaseZintaroPanel.h"
 
 namespace core::ui::components::textfield {
@@ -69,12 +71,24 @@ protected:
     // The body's area in its own space: its background's (the layout's first
     // element), or the whole body when it has none.
     platform::scene::Rectangle backArea() const;
-    // After a pop-out tween of the body ends: onCompletedHideAnimation, unless the popup is gone.
-    void whenHidden(const std::shared_ptr<platform::tween::Tween>& tween);
+    // The start of a pop-out: marks the popup hiding, fades the scrim to 0 in
+    // `scrimSeconds`, and gives the body's tween to alpha 0 in `bodySeconds`
+    // (the caller may add to it), whose end calls onCompletedHideAnimation
+    // unless the popup is gone. Without a body: onCompletedHideAnimation at once, and null.
+    std::shared_ptr<platform::tween::Tween> popOut(double scrimSeconds, double bodySeconds,
+                                                   std::string_view ease = platform::tween::Ease::DEFAULT);
+
+    // From now on a touch that begins anywhere on the popup starts its pop-out.
+    void closeOnAnyTouch();
 
     std::shared_ptr<platform::scene::Sprite> _back;
     // Set when a pop-out starts.
     bool _hiding = false;
+
+private:
+    void onAnyTouch(platform::events::Event& event);
+
+    bool _closesOnTouch = false;
 };
 
 }  // namespace zintaro::game::panels

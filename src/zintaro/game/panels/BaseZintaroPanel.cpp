@@ -10,6 +10,7 @@
 #include "zintaro/game/panels/transition/AlphaAppearancePanelTransition.h"
 #include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/gameplay/board/utils/GameProperties.h"
+#include "zintaro/utils/GameUtility.h"
 
 namespace zintaro::game::panels {
 
@@ -83,12 +84,8 @@ void BaseZintaroPanel::createScrim() {
         return;
     }
     removeScrim();
-    _scrim = std::make_shared<platform::scene::Image>(texture);
-    _scrim->setColor(0x000000);
-    _scrim->setSmoothing(platform::render::TextureSmoothing::None);
+    _scrim = utils::GameUtility::scrimImage(texture, GameProperties::ScrimDimensions.x, GameProperties::ScrimDimensions.y);
     _scrim->setAlpha(SCRIM_ALPHA);
-    _scrim->setWidth(float(GameProperties::ScrimDimensions.x));
-    _scrim->setHeight(float(GameProperties::ScrimDimensions.y));
     _scrimLayer->addChild(_scrim);
 }
 

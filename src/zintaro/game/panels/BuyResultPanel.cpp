@@ -3,13 +3,11 @@
 #include "core/app/IApplicationContext.h"
 #include "core/localization/ILocalizationManager.h"
 #include "core/ui/components/textfield/QovTextField.h"
-#include "platform/scene/TouchEvent.h"
 #include "zintaro/utils/LocalizationUtils.h"
 
 namespace zintaro::game::panels {
 
 using core::ui::components::textfield::QovTextField;
-using platform::scene::TouchEvent;
 
 BuyResultPanel::BuyResultPanel(core::app::IApplicationContext& context) : BasePopup(context) {}
 
@@ -17,11 +15,8 @@ BuyResultPanel::~BuyResultPanel() = default;
 
 void BuyResultPanel::assetsLoaded() {
     BasePopup::assetsLoaded();
-    addEventListener(TouchEvent::TOUCH, this, &BuyResultPanel::onTouch);
-    createScrim();
-    _back = std::make_shared<platform::scene::Sprite>();
-    buildLayout(LAYOUT, *_back);
-    _contentLayer->addChild(_back);
+    closeOnAnyTouch();
+    buildBack(LAYOUT);
     centreOn(240, 370);
     std::string header, message;
     if (auto* texts = _context.getRealization<core::localization::ILocalizationManager>()) {
@@ -43,15 +38,8 @@ void BuyResultPanel::assetsLoaded() {
     onResized();
 }
 
-void BuyResultPanel::onTouch(platform::events::Event& event) {
-    auto& touch = static_cast<TouchEvent&>(event);
-    if (isHiding() || !touch.getTouch(this, platform::scene::TouchPhase::Began)) return;
-    startHideAnimation();
-}
-
 void BuyResultPanel::dispose() {
     if (isDisposed()) return;
-    removeEventListener(TouchEvent::TOUCH, this, &BuyResultPanel::onTouch);
     for (auto* text : {&_headerText, &_messageText}) {
         if (*text) (*text)->removeFromParent(true);
         text->reset();

@@ -32,8 +32,6 @@ protected:
     void assetsLoaded() override;
 
 private:
-    void onTouch(platform::events::Event& event);
-
     std::shared_ptr<core::ui::components::textfield::QovTextField> _headerText;
     std::shared_ptr<core::ui::components::textfield::QovTextField> _messageText;
 };

@@ -1,13 +1,10 @@
 #include "zintaro/game/panels/ExplainGiftIconPopup.h"
 
-#include "platform/scene/TouchEvent.h"
 #include "zintaro/analytics/AnalyticsTags.h"
 #include "zintaro/analytics/PageViews.h"
 #include "zintaro/game/settings/AssetsList.h"
 
 namespace zintaro::game::panels {
-
-using platform::scene::TouchEvent;
 
 ExplainGiftIconPopup::ExplainGiftIconPopup(core::app::IApplicationContext& context) : BasePopup(context) {}
 
@@ -17,7 +14,7 @@ void ExplainGiftIconPopup::assetsLoaded() {
     BasePopup::assetsLoaded();
     analytics::PageViews::send(_context, analytics::AnalyticsTags::PAGE_EXPLAIN_GIFT_ICON_POPUP);
     buildBack(LAYOUT);
-    addEventListener(TouchEvent::TOUCH, this, &ExplainGiftIconPopup::onTouch);
+    closeOnAnyTouch();
     _back->setX(_back->x() + mri(OFFSET_RIGHT));
     _back->setY(_back->y() - mri(OFFSET_UP));
     setScale(float(1.0 / settings::AssetsList::resolutionIndex));
@@ -27,16 +24,5 @@ void ExplainGiftIconPopup::assetsLoaded() {
 
 void ExplainGiftIconPopup::startShowAnimation() { popIn(SCRIM_SHOWN_ALPHA, mri(SHOW_OFFSET)); }
 
-void ExplainGiftIconPopup::onTouch(platform::events::Event& event) {
-    auto& touch = static_cast<TouchEvent&>(event);
-    if (isHiding() || !touch.getTouch(this, platform::scene::TouchPhase::Began)) return;
-    startHideAnimation();
-}
-
-void ExplainGiftIconPopup::dispose() {
-    if (isDisposed()) return;
-    removeEventListener(TouchEvent::TOUCH, this, &ExplainGiftIconPopup::onTouch);
-    BasePopup::dispose();
-}
 
 }  // namespace zintaro::game::panels

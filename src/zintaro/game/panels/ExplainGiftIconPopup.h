@@ -16,14 +16,9 @@ public:
     explicit ExplainGiftIconPopup(core::app::IApplicationContext& context);
     ~ExplainGiftIconPopup() override;
 
-    void dispose() override;
-
 protected:
     void assetsLoaded() override;
     void startShowAnimation() override;
-
-private:
-    void onTouch(platform::events::Event& event);
 };
 
 }  // namespace zintaro::game::panels

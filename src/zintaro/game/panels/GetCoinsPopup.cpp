@@ -18,6 +18,7 @@
 #include "zintaro/ui/shop/ShopArt.h"
 #include "zintaro/ui/shop/WatchAdForCoinsButton.h"
 #include "zintaro/utils/GameRandom.h"
+#include "zintaro/utils/GameUtility.h"
 
 namespace zintaro::game::panels {
 
@@ -182,13 +183,9 @@ void GetCoinsPopup::onBuyCoinsClicked(Event& event) {
     const std::string id = button->storeItemID();
     setPacksTouchable(false);
     if (auto texture = zintaro::ui::shop::ShopArt::region(_context, "whiteSquare32", "the coin shop's purchase overlay")) {
-        _topScrim = std::make_shared<platform::scene::Image>(texture);
-        _topScrim->setColor(0x000000);
-        _topScrim->setSmoothing(platform::render::TextureSmoothing::None);
+        _topScrim = utils::GameUtility::scrimImage(texture, GameProperties::ScrimDimensions.x, GameProperties::ScrimDimensions.y);
         _topScrim->setAlpha(float(OVERLAY_ALPHA));
         _topScrim->setName("purchaseOverlay");
-        _topScrim->setWidth(float(GameProperties::ScrimDimensions.x));
-        _topScrim->setHeight(float(GameProperties::ScrimDimensions.y));
         addChild(_topScrim);
     }
     PageViews::send(_context, AnalyticsTags::PAGE_BUY_COINS_BUTTON_CLICKED,

@@ -64,12 +64,10 @@ void GetLivesPopup::assetsLoaded() {
     _livesDisplayBig->setPosition(centreX, area.y + area.height * 0.36f);
     _back->addChild(_livesDisplayBig);
 
-    if (auto up = ShopArt::region(_context, "buyLivesButton_up", WHO)) {
-        _refillLivesButton = std::make_shared<platform::scene::Button>(up, "", ShopArt::region(_context, "buyLivesButton_down", WHO));
+    _refillLivesButton = ShopArt::centredButton(_context, "buyLivesButton_up", "buyLivesButton_down", WHO);
+    if (_refillLivesButton) {
         _refillLivesButton->setName("refillLivesButton");
-        const float width = up->frameWidth(), height = up->frameHeight();
-        _refillLivesButton->setPivotX(width / 2);
-        _refillLivesButton->setPivotY(height / 2);
+        const float width = _refillLivesButton->upState()->frameWidth(), height = _refillLivesButton->upState()->frameHeight();
         _refillLivesButton->setScale(REFILL_SCALE);
         _refillLivesButton->setPosition(centreX, area.y + area.height * 0.62f);
         _back->addChild(_refillLivesButton);

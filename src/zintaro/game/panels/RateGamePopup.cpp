@@ -78,13 +78,10 @@ std::optional<std::string> RateGamePopup::storePageLink() {
 
 std::shared_ptr<platform::scene::Button> RateGamePopup::makeButton(const char* up, const char* down, const char* name,
                                                                    const char* label, double size) {
-    auto texture = ShopArt::region(_context, up, WHO);
-    if (!texture) return nullptr;
-    auto button = std::make_shared<platform::scene::Button>(texture, "", ShopArt::region(_context, down, WHO));
+    auto button = ShopArt::centredButton(_context, up, down, WHO);
+    if (!button) return nullptr;
     button->setName(name);
-    const float width = texture->frameWidth(), height = texture->frameHeight();
-    button->setPivotX(width / 2);
-    button->setPivotY(height / 2);
+    const float width = button->upState()->frameWidth(), height = button->upState()->frameHeight();
     auto text = std::make_shared<core::ui::components::textfield::QovTextField>(width, height, label,
                                                                                  "berlin-sans-demi-white", mri(size));
     text->setTouchable(false);
@@ -145,20 +142,8 @@ void RateGamePopup::startShowAnimation() {
 }
 
 void RateGamePopup::startHideAnimation() {
-    _hiding = true;
     _buttonsAnswer = false;
-    if (_scrim) {
-        Juggler::main().killTweensOf(_scrim.get());
-        Juggler::main().tween(_scrim, HIDE_SECONDS)->animate("alpha", 0);
-    }
-    if (!_back) {
-        onCompletedHideAnimation();
-        return;
-    }
-    Juggler::main().killTweensOf(_back.get());
-    auto tween = Juggler::main().tween(_back, HIDE_SECONDS);
-    tween->animate("alpha", 0);
-    whenHidden(tween);
+    popOut(HIDE_SECONDS, HIDE_SECONDS);
 }
 
 void RateGamePopup::onLater(Event&) {

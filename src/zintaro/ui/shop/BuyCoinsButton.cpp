@@ -58,12 +58,10 @@ void BuyCoinsButton::initialize(core::app::IApplicationContext& context, int ind
     setName("buyCoinsButton" + std::to_string(index));
 
     float width = mri(180), height = mri(150);
-    if (auto up = ShopArt::region(context, "buyCoinsButton_up", "a coin-pack button")) {
-        _button = std::make_shared<platform::scene::Button>(up, "", ShopArt::region(context, "buyCoinsButton_down", "a coin-pack button"));
-        width = up->frameWidth();
-        height = up->frameHeight();
-        _button->setPivotX(width / 2);
-        _button->setPivotY(height / 2);
+    _button = ShopArt::centredButton(context, "buyCoinsButton_up", "buyCoinsButton_down", "a coin-pack button");
+    if (_button) {
+        width = _button->upState()->frameWidth();
+        height = _button->upState()->frameHeight();
         addChild(_button);
     }
     const float left = -width / 2, top = -height / 2;

@@ -4,6 +4,7 @@
 #include "core/assets/textureManager/ITextureManager.h"
 #include "core/ui/components/textfield/QovTextField.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Button.h"
 #include "zintaro/game/settings/AssetsList.h"
 
 namespace zintaro::ui::shop {
@@ -17,6 +18,17 @@ std::shared_ptr<platform::texture::Texture> ShopArt::region(core::app::IApplicat
     if (!texture)
         platform::log::error("shop", std::string(who) + ": the region \"" + name + "\" is in no loaded atlas; it is left out");
     return texture;
+}
+
+std::shared_ptr<platform::scene::Button> ShopArt::centredButton(core::app::IApplicationContext& context,
+                                                                const std::string& up, const std::string& down,
+                                                                std::string_view who) {
+    auto upState = region(context, up, who);
+    if (!upState) return nullptr;
+    auto button = std::make_shared<platform::scene::Button>(upState, "", region(context, down, who));
+    button->setPivotX(upState->frameWidth() / 2);
+    button->setPivotY(upState->frameHeight() / 2);
+    return button;
 }
 
 ShadowedText ShopArt::shadowedText(platform::scene::DisplayObjectContainer& into, double x, double y, double width,

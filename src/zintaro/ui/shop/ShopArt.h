@@ -13,6 +13,7 @@ namespace core::ui::components::textfield {
 class QovTextField;
 }
 namespace platform::scene {
+class Button;
 class DisplayObjectContainer;
 }
 namespace platform::texture {
@@ -35,6 +36,11 @@ public:
     // The region of the loaded atlases, or null with one error line naming it and `who`.
     static std::shared_ptr<platform::texture::Texture> region(core::app::IApplicationContext& context,
                                                               const std::string& name, std::string_view who);
+    // A two-state button of the regions `up` and `down`, its pivot at the
+    // centre of the up state; null (with the region's error line) without `up`.
+    static std::shared_ptr<platform::scene::Button> centredButton(core::app::IApplicationContext& context,
+                                                                  const std::string& up, const std::string& down,
+                                                                  std::string_view who);
     // A text in the box (x, y, width, height) of the container, white, not
     // touchable, above its shadow; `align` is the horizontal alignment.
     static ShadowedText shadowedText(platform::scene::DisplayObjectContainer& into, double x, double y, double width,

@@ -26,12 +26,10 @@ void WatchAdForCoinsButton::initialize(core::app::IApplicationContext& context, 
     _lastClickTime = 0;
     setName("watchAdForCoinsButton");
     float width = mri(180), height = mri(150);
-    if (auto up = ShopArt::region(context, "watchAdForCoinsButton_up", WHO)) {
-        _button = std::make_shared<platform::scene::Button>(up, "", ShopArt::region(context, "watchAdForCoinsButton_down", WHO));
-        width = up->frameWidth();
-        height = up->frameHeight();
-        _button->setPivotX(width / 2);
-        _button->setPivotY(height / 2);
+    _button = ShopArt::centredButton(context, "watchAdForCoinsButton_up", "watchAdForCoinsButton_down", WHO);
+    if (_button) {
+        width = _button->upState()->frameWidth();
+        height = _button->upState()->frameHeight();
         addChild(_button);
     }
     const float left = -width / 2, top = -height / 2;

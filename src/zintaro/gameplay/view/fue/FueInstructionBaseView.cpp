@@ -15,6 +15,7 @@
 #include "zintaro/gameplay/view/fue/FueCalloutArrow.h"
 #include "zintaro/gameplay/view/fue/FueInstructionTable.h"
 #include "zintaro/gameplay/view/fue/FueNarrator.h"
+#include "zintaro/utils/GameUtility.h"
 #include "zintaro/utils/LocalizationUtils.h"
 
 namespace zintaro::gameplay::view::fue {
@@ -57,9 +58,8 @@ void FueInstructionBaseView::initialize(board::BoardView* boardView, ::core::app
     _scrim = std::make_shared<platform::scene::Sprite>();
     _scrim->setName("scrim");
     if (auto texture = _tm ? _tm->getTextureInAtlas(SCRIM_REGION) : nullptr) {
-        _scrimImage = std::make_shared<platform::scene::Image>(texture);
-        _scrimImage->setColor(0x000000);
-        _scrimImage->setSmoothing(platform::render::TextureSmoothing::None);
+        // Sized to the window by resizeScrim below.
+        _scrimImage = utils::GameUtility::scrimImage(texture, texture->width(), texture->height());
         _scrim->addChild(_scrimImage);
     } else {
         platform::log::error(LOG, std::string("the scrim region \"") + SCRIM_REGION + "\" is in no loaded atlas; the instruction has no scrim");
