@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/assets/AssetsModule.h"
-#include "core/assets/BatchResourceLoader.h"
-#include "core/assets/fileManager/FileManager.h"
-#include "core/assets/resourceManager/ResourceManager.h"
 #include "core/eventbus/EventBusProxy.h"
-#include "core/ui/guiSystem/GuiLayout.h"
 #include "platform/runtime/LoopQueue.h"
 #include "platform/scene/Stage.h"
 #include "platform/scene/TouchPhase.h"
@@ -79,15 +74,7 @@ EndPanelRig::EndPanelRig(int set, const std::string& levels, int index, int widt
     : hud(set, "", 0, width, height) {
     NotedPopup::openings().clear();
     auto& media = hud.media->media();
-    std::vector<std::string> paths;
-    for (const char* file : LAYOUTS) paths.push_back(std::string(core::ui::guiSystem::GuiLayout::GUI_PATH) + file);
-    auto* files = media.assets().files();
-    auto batch = std::make_shared<core::assets::BatchResourceLoader>(media.assets().resources());
-    for (const auto& path : paths) batch->add(files->createFileFromFileInfo(files->createFileInfo(path)));
-    std::string error;
-    if (!boardview::Media::runBatch(*batch, error)) throw std::runtime_error("the layouts did not load: " + error);
-    _builder = std::make_unique<core::ui::guiSystem::GuiBuilder>(context());
-    media.realizations().addRealization<core::ui::guiSystem::IGuiBuilder>(_builder.get());
+    _layouts = std::make_unique<LayoutBuilder>(*hud.media, std::vector<std::string>(std::begin(LAYOUTS), std::end(LAYOUTS)));
 
     // The game data on the level's bus, before the level is built from its catalogue.
     DataAccessor::resetInstance();
@@ -135,8 +122,7 @@ EndPanelRig::~EndPanelRig() {
     _panels.reset();
     platform::runtime::LoopQueue::main().drain();
     _panelRoot.reset();
-    media.realizations().remove(core::ui::guiSystem::IGuiBuilder::QUALIFIED_NAME);
-    _builder.reset();
+    _layouts.reset();
     DataAccessor::resetInstance();
 }
 

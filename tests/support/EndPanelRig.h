@@ -14,10 +14,10 @@
 #include "core/ads/IAdMediator.h"
 #include "core/panels/Panel.h"
 #include "core/panels/panelManager/PanelManager.h"
-#include "core/ui/guiSystem/GuiBuilder.h"
 #include "platform/data/Value.h"
 #include "platform/scene/Sprite.h"
 #include "support/HudRig.h"
+#include "support/LayoutBuilder.h"
 
 namespace zintaro::game::settings {
 class PlayerData;
@@ -114,7 +114,7 @@ public:
     std::shared_ptr<platform::scene::Sprite> layer = std::make_shared<platform::scene::Sprite>();
 
 private:
-    std::unique_ptr<core::ui::guiSystem::GuiBuilder> _builder;
+    std::unique_ptr<LayoutBuilder> _layouts;
     std::shared_ptr<platform::scene::Sprite> _panelRoot = std::make_shared<platform::scene::Sprite>();
     std::unique_ptr<core::panels::panelManager::PanelManager> _panels;
     std::vector<std::unique_ptr<std::vector<platform::data::Value>>> _heard;

@@ -2,13 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/assets/AssetsModule.h"
-#include "core/assets/BatchResourceLoader.h"
-#include "core/assets/fileManager/FileManager.h"
-#include "core/assets/resourceManager/ResourceManager.h"
 #include "core/localization/LocalizationManager.h"
-#include "core/ui/guiSystem/GuiBuilder.h"
-#include "core/ui/guiSystem/GuiLayout.h"
 #include "support/TempDir.h"
 #include "platform/tween/Juggler.h"
 #include "zintaro/game/settings/AssetsList.h"
@@ -54,15 +48,7 @@ FueRig::FueRig(int set, const std::string& locale, int width, int height,
                const std::map<std::string, std::optional<std::string>>& texts)
     : hud(set, "", 0, width, height) {
     auto& media = hud.media->media();
-    auto* files = media.assets().files();
-    auto batch = std::make_shared<core::assets::BatchResourceLoader>(media.assets().resources());
-    const std::string layout = std::string(core::ui::guiSystem::GuiLayout::GUI_PATH) + "goal.xml";
-    batch->add(files->createFileFromFileInfo(files->createFileInfo(layout)));
-    std::string error;
-    if (!boardview::Media::runBatch(*batch, error)) throw std::runtime_error(layout + ": " + error);
-
-    _builder = std::make_unique<core::ui::guiSystem::GuiBuilder>(context());
-    media.realizations().addRealization<core::ui::guiSystem::IGuiBuilder>(_builder.get());
+    _layouts = std::make_unique<LayoutBuilder>(*hud.media, std::vector<std::string>{"goal.xml"});
 
     _strings = std::make_unique<core::localization::LocalizationManager>(&hud.v().board().bus(), nullptr, "assets",
                                                                          "en-US,de-DE", "en-US");
@@ -96,7 +82,7 @@ FueRig::~FueRig() {
     if (_overlay) _overlay->removeFromParent(true);
     if (_boardView) _boardView->dispose();
     platform::tween::Juggler::main().purge();
-    hud.media->media().realizations().remove(core::ui::guiSystem::IGuiBuilder::QUALIFIED_NAME);
+    _layouts.reset();
 }
 
 void FueRig::show(const std::shared_ptr<zintaro::gameplay::view::fue::FueInstructionBaseView>& view) {

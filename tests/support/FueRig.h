@@ -15,13 +15,11 @@
 
 #include "platform/scene/Sprite.h"
 #include "support/HudRig.h"
+#include "support/LayoutBuilder.h"
 #include "zintaro/gameplay/view/board/BoardView.h"
 
 namespace core::localization {
 class LocalizationManager;
-}
-namespace core::ui::guiSystem {
-class GuiBuilder;
 }
 namespace zintaro::gameplay::view::fue {
 class FueInstructionBaseView;
@@ -91,7 +89,7 @@ public:
     HudRig hud;
 
 private:
-    std::unique_ptr<core::ui::guiSystem::GuiBuilder> _builder;
+    std::unique_ptr<LayoutBuilder> _layouts;
     std::unique_ptr<core::localization::LocalizationManager> _strings;
     std::shared_ptr<platform::scene::Sprite> _overlay;
     std::shared_ptr<RecordingBoardView> _boardView;

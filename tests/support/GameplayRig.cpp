@@ -158,11 +158,4 @@ std::string GameplayRig::state() const {
     return current ? current->name() : std::string();
 }
 
-std::vector<std::string> GameplayRig::callsStartingWith(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const auto& c : analytics.calls)
-        if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    return out;
-}
-
 }  // namespace testsupport

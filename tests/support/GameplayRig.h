@@ -116,7 +116,9 @@ public:
     // Every "REQUEST_SAVE_DATA" seen on the bus.
     int saveRequests = 0;
     // The lines of `analytics.calls` that begin with the text, in order.
-    std::vector<std::string> callsStartingWith(const std::string& prefix) const;
+    std::vector<std::string> callsStartingWith(const std::string& prefix) const {
+        return analytics.callsStartingWith(prefix);
+    }
     int ticks = 0;
 
 private:

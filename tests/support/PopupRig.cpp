@@ -2,40 +2,12 @@
 
 #include "ads/AdMediatorEvent.h"
 #include "core/eventbus/IQovEventBus.h"
-#include "core/modules/BaseModuleInfo.h"
 #include "core/panels/panelManager/IPanelManager.h"
 #include "core/sounds/ISoundManager.h"
 #include "core/sounds/SoundModule.h"
-#include "platform/runtime/IRuntimeClient.h"
 #include "zintaro/game/settings/DataAccessor.h"
 
 namespace testsupport {
-
-namespace {
-class OverrideInfo : public core::modules::BaseModuleInfo {
-public:
-    OverrideInfo(std::string name, std::string after) : BaseModuleInfo(std::move(name)) {
-        _version = "1.0.0";
-        addDependency(std::move(after));
-    }
-};
-}  // namespace
-
-ServiceOverrideModule::ServiceOverrideModule(std::string name, std::string after, std::string key,
-                                             platform::data::Value service)
-    : _key(std::move(key)), _service(std::move(service)) {
-    _info = std::make_unique<OverrideInfo>(std::move(name), std::move(after));
-    _interfaces.push_back(_key);
-}
-
-void ServiceOverrideModule::initialize(core::app::IApplicationContext& context, platform::data::Dict& params) {
-    BaseModule::initialize(context, params);
-    handleModuleInitialization();
-}
-
-platform::data::Value ServiceOverrideModule::getRealization(std::string_view key) const {
-    return key == _key ? _service : platform::data::Value();
-}
 
 PopupRig::PopupRig(Options options) {
     ShellRig::Options shell;
@@ -81,28 +53,12 @@ size_t PopupRig::openCount(const std::string& name) {
 
 void PopupRig::seconds(double s) { _shell->run(int64_t(s * 1000 + 0.5)); }
 
-void PopupRig::tapAt(float x, float y) {
-    _shell->boot().stage().onTouch(platform::runtime::TouchPhase::Began, x, y);
-    _shell->boot().stage().onTouch(platform::runtime::TouchPhase::Ended, x, y);
-}
-
 void PopupRig::adEvent(std::string_view type) {
     ads::AdMediatorEvent event(type, std::string("OptInAd"));
     _shell->bus().dispatchEvent(event);
 }
 
-void PopupRig::outcome(std::string_view type, platform::data::Value data) {
-    _shell->bus().dispatchSceneEventWith(type, std::move(data));
-}
-
 std::vector<std::string> PopupRig::pageViews() { return calls("pageView "); }
-
-std::vector<std::string> PopupRig::calls(const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& c : _shell->analytics().calls)
-        if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    return out;
-}
 
 void PopupRig::clearCalls() { _shell->analytics().calls.clear(); }
 

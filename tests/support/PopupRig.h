@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/ads/IAdMediator.h"
-#include "core/modules/BaseModule.h"
 #include "core/panels/IPanel.h"
 #include "platform/native/Standins.h"
 #include "support/RecordingSoundManager.h"
+#include "support/ServiceOverrideModule.h"
 #include "support/ShellRig.h"
 
 namespace testsupport {
@@ -47,19 +47,6 @@ public:
     std::vector<std::string> pauses;
     void pauseAllSounds(int type) override { pauses.push_back("pause " + std::to_string(type)); }
     void resumeAllSounds(int type) override { pauses.push_back("resume " + std::to_string(type)); }
-};
-
-// A module that serves one service in place of another module's: it starts
-// after that module, so its registration is the one the context serves.
-class ServiceOverrideModule : public core::modules::BaseModule {
-public:
-    ServiceOverrideModule(std::string name, std::string after, std::string key, platform::data::Value service);
-    void initialize(core::app::IApplicationContext& context, platform::data::Dict& params) override;
-    platform::data::Value getRealization(std::string_view key) const override;
-
-private:
-    std::string _key;
-    platform::data::Value _service;
 };
 
 class PopupRig {
@@ -94,19 +81,19 @@ public:
     void seconds(double s);
     bool tap(const std::string& name) { return _shell->tap(name); }
     // A press and release at a stage point.
-    void tapAt(float x, float y);
+    void tapAt(float x, float y) { _shell->tapAt(x, y); }
 
     // The ad mediator's event of that type on the bus's general channel.
     void adEvent(std::string_view type);
     // A purchase director's outcome on the scene channel: {id} (and more).
-    void outcome(std::string_view type, platform::data::Value data);
+    void outcome(std::string_view type, platform::data::Value data) { _shell->sceneEvent(type, std::move(data)); }
     // Every purchase request the popup put on the bus ({id}).
     const std::vector<platform::data::Value>& purchaseRequests() const { return _requests; }
 
     // The page views, as "NAME STEP PAYLOAD", since the last clear.
     std::vector<std::string> pageViews();
     // The analytics calls that begin with the text.
-    std::vector<std::string> calls(const std::string& prefix);
+    std::vector<std::string> calls(const std::string& prefix) { return _shell->analytics().callsStartingWith(prefix); }
     void clearCalls();
 
     RecordingAds ads;

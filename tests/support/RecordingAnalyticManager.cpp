@@ -4,6 +4,13 @@
 
 namespace testsupport {
 
+std::vector<std::string> RecordingAnalyticManager::callsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+        if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+}
+
 RecordingAnalyticManager::Action RecordingAnalyticManager::pageView(const std::string& pageName, Text, int32_t stepNumber,
                                                                     Payload payload, int32_t) {
     calls.push_back("pageView " + pageName + " " + std::to_string(stepNumber) + " " + payload.dump());

@@ -17,6 +17,8 @@ namespace testsupport {
 class RecordingAnalyticManager final : public core::analytic::IAnalyticManager {
 public:
     std::vector<std::string> calls;
+    // The lines of `calls` that begin with the text, in order.
+    std::vector<std::string> callsStartingWith(const std::string& prefix) const;
 
     void initialize(std::shared_ptr<const tavrin::analytics::AnalyticConfiguration>) override {}
     void setCustomEventConverter(std::shared_ptr<tavrin::analytics::ICustomEventConverter>) override {}

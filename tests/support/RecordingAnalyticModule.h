@@ -2,23 +2,23 @@
 // A module that offers a recording analytics manager in place of the
 // analytics module's own: it starts after that module, so its registration
 // is the one the context serves.
+#include <memory>
 #include <string_view>
 
-#include "core/modules/BaseModule.h"
 #include "support/RecordingAnalyticManager.h"
+#include "support/ServiceOverrideModule.h"
 
 namespace testsupport {
 
-class RecordingAnalyticModule : public core::modules::BaseModule {
+class RecordingAnalyticModule : public ServiceOverrideModule {
 public:
     static constexpr std::string_view MODULE_NAME = "RecordingAnalyticModule";
-    RecordingAnalyticModule();
-    void initialize(core::app::IApplicationContext& context, platform::data::Dict& params) override;
-    platform::data::Value getRealization(std::string_view key) const override;
-    RecordingAnalyticManager& manager() { return _manager; }
+    RecordingAnalyticModule() : RecordingAnalyticModule(std::make_shared<RecordingAnalyticManager>()) {}
+    RecordingAnalyticManager& manager() { return *_manager; }
 
 private:
-    RecordingAnalyticManager _manager;
+    explicit RecordingAnalyticModule(std::shared_ptr<RecordingAnalyticManager> manager);
+    std::shared_ptr<RecordingAnalyticManager> _manager;
 };
 
 }  // namespace testsupport

@@ -144,9 +144,13 @@ platform::scene::DisplayObject* ShellRig::find(const std::string& name) {
 bool ShellRig::tap(const std::string& name) {
     float x = 0, y = 0;
     if (!_boot->stage().locateNamed(name, x, y)) return false;
+    tapAt(x, y);
+    return true;
+}
+
+void ShellRig::tapAt(float x, float y) {
     _boot->stage().onTouch(platform::runtime::TouchPhase::Began, x, y);
     _boot->stage().onTouch(platform::runtime::TouchPhase::Ended, x, y);
-    return true;
 }
 
 }  // namespace testsupport

@@ -98,6 +98,8 @@ public:
     // A press and release at the centre of the named object, as the script's
     // `tap NAME` does; false when none is shown.
     bool tap(const std::string& name);
+    // A press and release at a stage point.
+    void tapAt(float x, float y);
 
 private:
     std::unique_ptr<BootRig> _boot;

@@ -49,9 +49,10 @@ public:
     boardview::Media& media() { return _media; }
     core::app::IApplicationContext& context() { return _media.context(); }
     core::localization::LocalizationManager& localization() { return *_localization; }
+    // Loads the files (package paths) into the file cache; false with `error`.
+    bool loadFiles(const std::vector<std::string>& paths, std::string& error);
 
 private:
-    bool loadFiles(const std::vector<std::string>& paths, std::string& error);
     bool registerFonts(std::string& error);
 
     int _set;
