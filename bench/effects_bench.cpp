@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "FrameCounters.h"
+
 #include "platform/particles/ParticlePool.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -74,18 +76,15 @@ void boardFrames(benchmark::State& state, bool gl) {
         viewer.settle();
         const size_t bursts = size_t(state.range(0));
         int next = 0;
-        int64_t drawCalls = 0, quads = 0, frames = 0;
+        bench::FrameCounters counters;
         for (auto _ : state) {
             keepBursts(viewer.effects(), bursts, next);
             viewer.frame();
             viewer.render(*renderer);
             if (gl) glFinish();
-            drawCalls += renderer->frameStats().drawCalls;
-            quads += renderer->frameStats().quads;
-            ++frames;
+            counters.add(renderer->frameStats());
         }
-        state.counters["drawCalls/frame"] = frames ? double(drawCalls) / double(frames) : 0;
-        state.counters["quads/frame"] = frames ? double(quads) / double(frames) : 0;
+        counters.report(state);
         state.counters["bursts"] = double(bursts);
     }
     platform::tween::Juggler::main().purge();
@@ -119,17 +118,14 @@ void BM_ParticleSystem512(benchmark::State& state) {
     stage.addChild(system);
     system->start();
     for (int i = 0; i < 180; ++i) clock.advanceTime(1.0 / 60);
-    int64_t drawCalls = 0, quads = 0, frames = 0;
+    bench::FrameCounters counters;
     for (auto _ : state) {
         clock.advanceTime(1.0 / 60);
         renderer->renderStage(stage);
-        drawCalls += renderer->frameStats().drawCalls;
-        quads += renderer->frameStats().quads;
-        ++frames;
+        counters.add(renderer->frameStats());
     }
     state.counters["particles"] = system->numParticles();
-    state.counters["drawCalls/frame"] = frames ? double(drawCalls) / double(frames) : 0;
-    state.counters["quads/frame"] = frames ? double(quads) / double(frames) : 0;
+    counters.report(state);
     stage.dispose();
 }
 BENCHMARK(BM_ParticleSystem512)->Unit(benchmark::kMicrosecond);

@@ -7,11 +7,10 @@
 
 #include "FrameCounters.h"
 
+#include "support/NoInstructions.h"
 #include "support/ScreenRig.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/core/GameplayController.h"
-#include "zintaro/gameplay/view/fue/FueInstructionBaseView.h"
-#include "zintaro/gameplay/view/fue/FueInstructionViewFactory.h"
 
 namespace {
 
@@ -26,9 +25,7 @@ const std::string LEVEL =
 
 void levelFrames(benchmark::State& state, bool playing) {
     // The first level's tutorial stays out: its scrim would take the taps.
-    using zintaro::gameplay::view::fue::FueInstructionViewFactory;
-    FueInstructionViewFactory::setMaker(
-        [](int32_t) { return std::shared_ptr<zintaro::gameplay::view::fue::FueInstructionBaseView>(); });
+    testsupport::NoInstructions quiet;
     testsupport::ScreenRig rig(LEVEL);
     rig.play(9);  // the boot screen has gone
     rig.enter(0);

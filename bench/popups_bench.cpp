@@ -17,11 +17,10 @@
 #include "platform/display/GpuScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Juggler.h"
+#include "support/NoInstructions.h"
 #include "support/ScreenRig.h"
 #include "support/ShellRig.h"
 #include "zintaro/gameplay/board/goals/Goal.h"
-#include "zintaro/gameplay/view/fue/FueInstructionBaseView.h"
-#include "zintaro/gameplay/view/fue/FueInstructionViewFactory.h"
 #include "zintaro/game/settings/PanelNames.h"
 
 namespace {
@@ -100,9 +99,7 @@ std::string oneMoveLevel(int scoreGoal) {
 constexpr double END_BOX_SHOWN_AFTER = 1.3;  // the box has risen (1.1 s), scrim and coins display are in
 
 void openGameEndPanel(benchmark::State& state, bool won) {
-    using zintaro::gameplay::view::fue::FueInstructionBaseView;
-    using zintaro::gameplay::view::fue::FueInstructionViewFactory;
-    FueInstructionViewFactory::setMaker([](int32_t) { return std::shared_ptr<FueInstructionBaseView>(); });
+    testsupport::NoInstructions quiet;
     {
         const std::string level = oneMoveLevel(won ? 10 : 1000000);
         testsupport::ScreenRig rig(level + level);
@@ -132,7 +129,6 @@ void openGameEndPanel(benchmark::State& state, bool won) {
             countFrame(state, last);
         }
     }
-    FueInstructionViewFactory::setMaker(nullptr);
 }
 
 void BM_OpenGameEndPanelComplete(benchmark::State& state) { openGameEndPanel(state, true); }

@@ -7,10 +7,13 @@
 // draw calls and quads a frame.
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "FrameCounters.h"
 
 #include "platform/tween/Juggler.h"
 #include "support/FueRig.h"
+#include "support/NoInstructions.h"
 #include "support/ScreenRig.h"
 #include "zintaro/gameplay/core/GameplayController.h"
 #include "zintaro/gameplay/view/fue/FueInstructionBaseView.h"
@@ -18,7 +21,6 @@
 
 namespace {
 
-using zintaro::gameplay::view::fue::FueInstructionBaseView;
 using zintaro::gameplay::view::fue::FueInstructionViewFactory;
 
 void showInstruction(benchmark::State& state, int id) {
@@ -40,8 +42,8 @@ BENCHMARK(BM_ShowInstructionOneLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowInstructionThreeLines)->Unit(benchmark::kMicrosecond);
 
 void levelOneFrames(benchmark::State& state, bool instructionUp) {
-    if (!instructionUp)
-        FueInstructionViewFactory::setMaker([](int32_t) { return std::shared_ptr<FueInstructionBaseView>(); });
+    std::optional<testsupport::NoInstructions> quiet;
+    if (!instructionUp) quiet.emplace();
     {
         testsupport::ScreenRig rig;  // the package's levels
         rig.play(9);                 // the boot screen has gone
@@ -55,7 +57,6 @@ void levelOneFrames(benchmark::State& state, bool instructionUp) {
         }
         counters.report(state);
     }
-    FueInstructionViewFactory::setMaker(nullptr);
 }
 
 void BM_LevelOneFrameWithItsFirstInstruction(benchmark::State& state) { levelOneFrames(state, true); }

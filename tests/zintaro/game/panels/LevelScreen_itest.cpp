@@ -13,6 +13,7 @@
 #include "core/panels/panelManager/PanelManager.h"
 #include "core/ui/components/textfield/QovTextField.h"
 #include "platform/native/IVibration.h"
+#include "support/NoInstructions.h"
 #include "support/ScreenRig.h"
 #include "support/TempDir.h"
 #include "zintaro/game/panels/DefaultMessagePanel.h"
@@ -37,6 +38,7 @@
 #include "zintaro/gameplay/view/gui/LevelCompleteTitle.h"
 
 using platform::scene::TouchPhase;
+using testsupport::NoInstructions;
 using testsupport::ScreenRig;
 using zintaro::game::panels::DefaultMessagePanel;
 using zintaro::game::panels::GoalBannerPanel;
@@ -103,15 +105,6 @@ void start(ScreenRig& rig, int index) {
     }
     ASSERT_TRUE(rig.settle());
 }
-
-// The first level without its tutorial's instructions (its scrim would cover the HUD).
-struct NoInstructions {
-    NoInstructions() {
-        zintaro::gameplay::view::fue::FueInstructionViewFactory::setMaker(
-            [](int32_t) { return std::shared_ptr<zintaro::gameplay::view::fue::FueInstructionBaseView>(); });
-    }
-    ~NoInstructions() { zintaro::gameplay::view::fue::FueInstructionViewFactory::setMaker(nullptr); }
-};
 
 class RecordingVibration : public platform::native::IVibration {
 public:
