@@ -109,14 +109,6 @@ int runCycles(int set, int cycles, std::string region, core::assets::textureMana
     return 0;
 }
 
-std::string findPackage(const std::string& given) {
-    if (!given.empty()) return given;
-    fs::path exe = platform::runtime::Folders::executableFolder();
-    for (fs::path p : {exe / "package", exe / ".." / "package", exe / ".." / ".." / "package"})
-        if (fs::is_directory(p / "assets")) return fs::weakly_canonical(p).string();
-    return "package";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +143,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto renderer = platform::render::Renderer::createGL();
-    core::assets::fileManager::UrlLoading::setPackageRoot(findPackage(package));
+    core::assets::fileManager::UrlLoading::setPackageRoot(platform::runtime::Folders::findPackage(package));
 
     core::app::ApplicationContext context;
     auto module = std::make_shared<core::assets::AssetsModule>();

@@ -1,14 +1,14 @@
 #pragma once
 // What the board viewer and the HUD viewer share on their command lines: whole
-// numbers, "A<sep>B" pairs, the package folder, and playing the taps.
+// numbers, "A<sep>B" pairs, the hidden window they draw in, and playing the taps.
 #include <cstdio>
 #include <exception>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/runtime/Folders.h"
+#include "platform/runtime/GLWindow.h"
 #include "BoardViewer.h"
 
 namespace boardview::cli {
@@ -29,14 +29,18 @@ inline bool pair(const std::string& text, char sep, long long& a, long long& b) 
     return at != std::string::npos && whole(text.substr(0, at), a) && whole(text.substr(at + 1), b) && a >= 0 && b >= 0;
 }
 
-// `given`, else the first package/ with assets beside the executable or one or two folders up.
-inline std::string findPackage(const std::string& given) {
-    namespace fs = std::filesystem;
-    if (!given.empty()) return given;
-    fs::path exe = platform::runtime::Folders::executableFolder();
-    for (fs::path p : {exe / "package", exe / ".." / "package", exe / ".." / ".." / "package"})
-        if (fs::is_directory(p / "assets")) return fs::weakly_canonical(p).string();
-    return "package";
+// A hidden window of that size without vsync, its GL context current; null
+// when there is none, reported on stderr under `tool`'s name.
+inline std::unique_ptr<platform::runtime::GLWindow> openWindow(int width, int height, const char* tool) {
+    platform::runtime::GLWindow::Config config;
+    config.width = width;
+    config.height = height;
+    config.hidden = true;
+    config.vsync = false;
+    std::string error;
+    auto window = platform::runtime::GLWindow::open(config, &error);
+    if (!window) std::fprintf(stderr, "%s: no GL context: %s\n", tool, error.c_str());
+    return window;
 }
 
 // Plays each tap to rest; the last one only `afterMs` milliseconds when that is >= 0.

@@ -60,14 +60,6 @@ int usage() {
     return 2;
 }
 
-std::string findPackage(const std::string& given) {
-    if (!given.empty()) return given;
-    fs::path exe = platform::runtime::Folders::executableFolder();
-    for (fs::path p : {exe / "package", exe / ".." / "package", exe / ".." / ".." / "package"})
-        if (fs::is_directory(p / "assets")) return fs::weakly_canonical(p).string();
-    return "package";
-}
-
 bool readText(const fs::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -184,7 +176,7 @@ int main(int argc, char** argv) {
 
     // The game's rule for the texture set: 2 when the longer side over 1152 is at least 1.5.
     const int set = float(std::max(width, height)) / 1152.0f >= 1.5f ? 2 : 1;
-    const std::string root = findPackage(package);
+    const std::string root = platform::runtime::Folders::findPackage(package);
     Review review;
     review.set = set;
     review.fonts = fonts;

@@ -14,10 +14,9 @@
 #include "HudViewer.h"
 #include "zintaro-boardview/ViewerCli.h"
 #include "platform/render/Renderer.h"
-#include "platform/runtime/GLWindow.h"
+#include "platform/runtime/Folders.h"
 #include "zintaro/utils/GameRandom.h"
 
-using boardview::cli::findPackage;
 using boardview::cli::pair;
 using boardview::cli::whole;
 
@@ -100,21 +99,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     zintaro::utils::GameRandom::seedDefaults((unsigned long long)options->seed);
-    platform::runtime::GLWindow::Config config;
-    config.width = options->width;
-    config.height = options->height;
-    config.hidden = true;
-    config.vsync = false;
-    auto window = platform::runtime::GLWindow::open(config, &error);
-    if (!window) {
-        std::fprintf(stderr, "zintaro-hudview: no GL context: %s\n", error.c_str());
-        return 1;
-    }
+    auto window = boardview::cli::openWindow(options->width, options->height, "zintaro-hudview");
+    if (!window) return 1;
     auto renderer = platform::render::Renderer::createGL();
     int status = 0;
     {
         hudview::HudMedia media(int(options->set));
-        if (!media.load(findPackage(options->package), error)) {
+        if (!media.load(platform::runtime::Folders::findPackage(options->package), error)) {
             std::fprintf(stderr, "zintaro-hudview: %s\n", error.c_str());
             return 1;
         }

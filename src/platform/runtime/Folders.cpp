@@ -12,6 +12,14 @@ std::string Folders::executableFolder() {
     return ec ? fs::current_path().string() : exe.parent_path().string();
 }
 
+std::string Folders::findPackage(const std::string& given, const std::string& executableDir) {
+    if (!given.empty()) return given;
+    const fs::path exe = executableDir;
+    for (fs::path p : {exe / "package", exe / ".." / "package", exe / ".." / ".." / "package"})
+        if (fs::is_directory(p / "assets")) return fs::weakly_canonical(p).string();
+    return "package";
+}
+
 Folders Folders::resolve(const LaunchOptions& options, const std::string& executableDir, const Env& env) {
     Folders out;
     std::error_code ec;

@@ -29,6 +29,10 @@ struct Folders {
                            const Env& env = [](const char* name) { return std::getenv(name); });
     // The folder of the running executable.
     static std::string executableFolder();
+    // The package folder of a development tool: `given`, else the first
+    // package/ with assets beside the executable or one or two folders up,
+    // else "package".
+    static std::string findPackage(const std::string& given, const std::string& executableDir = executableFolder());
 };
 
 }  // namespace platform::runtime
