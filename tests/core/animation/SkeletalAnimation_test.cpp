@@ -2,6 +2,7 @@
 
 #include "core/animation/skeletal/SkeletalAnimationManager.h"
 #include "core/assets/TextureTestSupport.h"
+#include "core/assets/textureManager/TextureManager.h"
 #include "core/assets/textureManager/util/AdvancedTexture.h"
 #include "platform/events/Event.h"
 
@@ -53,6 +54,47 @@ TEST_F(SkeletalFixture, LibraryLoadsOnceWhileQueuedAndAgainAfterItEnded) {
     EXPECT_NE(c, a);
     manager->removeLibrary("hero");
     EXPECT_EQ(manager->getMovie("hero", "walker"), nullptr);
+}
+
+// The texture manager with its two removals noted.
+struct RecordingTextures : core::assets::textureManager::TextureManager {
+    using TextureManager::TextureManager;
+    std::vector<std::string> removals;
+    void removeTexture(const std::string& name, bool dispose) override {
+        removals.push_back("removeTexture " + name + (dispose ? " dispose" : ""));
+        TextureManager::removeTexture(name, dispose);
+    }
+    void removeTextureAtlas(const std::string& name, bool dispose) override {
+        removals.push_back("removeTextureAtlas " + name + (dispose ? " dispose" : ""));
+        TextureManager::removeTextureAtlas(name, dispose);
+    }
+};
+
+TEST(SkeletalLibrary, RemovingALibraryReleasesItsImagePathAsATextureWithoutDisposal) {
+    TextureScope s;
+    auto textures = std::make_shared<RecordingTextures>(&s.resources, &s.files);
+    textures->initialize(25, 256);
+    platform::events::EventDispatcher stage;
+    auto manager = std::make_shared<SkeletalAnimationManager>(&stage, &s.resources, &s.files, textures.get());
+    manager->initialize();
+    s.loop.net.serve("anim/hero.atf", str(atfBytes(32, 16)));
+    s.loop.net.serve("anim/hero.xml", atlasXml("anim/hero.atf", 16, 16, {"arm", "leg"}));
+    s.loop.net.serve("anim/hero.json", R"({"name":"hero","armature":[{"name":"walker"}]})");
+    auto r = manager->createLibraryFromUrls("hero", "anim/hero.atf", "anim/hero.xml", "anim/hero.json");
+    r->load();
+    for (int i = 0; i < 20; ++i) s.loop.advance(25);
+    ASSERT_NE(manager->getMovie("hero", "walker"), nullptr);
+
+    manager->removeLibrary("nobody");
+    EXPECT_TRUE(textures->removals.empty()) << "no image recorded for that name";
+    manager->removeLibrary("hero");
+    EXPECT_EQ(textures->removals, std::vector<std::string>{"removeTexture anim/hero.atf"});
+    EXPECT_EQ(manager->getMovie("hero", "walker"), nullptr);
+    EXPECT_NE(textures->getTextureAtlas("anim/hero.atf"), nullptr) << "the atlas is not disposed";
+    manager->removeLibrary("hero");
+    EXPECT_EQ(textures->removals.size(), 1u) << "the name's image was released once";
+    manager->destroy();
+    textures->destroy();
 }
 
 TEST_F(SkeletalFixture, DescriptionIsXmlByItsExtensionOtherwiseJson) {

@@ -76,8 +76,8 @@ void SkeletalAnimationManager::removeLibrary(const std::string& name) {
     _factory->removeTextureAtlas(name);
     auto it = _imagePaths.find(name);
     if (it != _imagePaths.end()) {
-        // The loader took the atlas with a use; this gives it back.
-        if (_textures) _textures->removeTextureAtlas(it->second);
+        // The image stays with the texture manager (not disposed): other users may share it.
+        if (_textures) _textures->removeTexture(it->second, false);
         _imagePaths.erase(it);
     }
 }
