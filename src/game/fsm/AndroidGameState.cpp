@@ -1,11 +1,12 @@
 #include "game/fsm/AndroidGameState.h"
 
+#include "core/analytic/IAnalyticManager.h"
 #include "core/app/IApplicationContext.h"
 #include "core/panels/panelManager/IPanelManager.h"
 #include "core/saldor/CommunicationEvent.h"
 #include "core/saldor/ICommunicationManager.h"
-#include "platform/log/Log.h"
 #include "zintaro/game/fsm/states/LevelSelectState.h"
+#include "zintaro/game/settings/ApplicationConstants.h"
 #include "zintaro/game/settings/PanelNames.h"
 
 namespace game::fsm {
@@ -23,8 +24,11 @@ void AndroidGameState::enter() {
     }
 }
 
-// A pause of the hosting page is no ad: nothing is reported for it.
-void AndroidGameState::onPagePause(platform::events::Event&) { platform::log::info("app", "the hosting page paused the game"); }
+// A pause of the hosting page is reported as an impression of the app itself.
+void AndroidGameState::onPagePause(platform::events::Event&) {
+    if (auto* analytics = context()->getRealization<core::analytic::IAnalyticManager>())
+        analytics->adImpression(std::string(zintaro::game::settings::ApplicationConstants::PROVIDER), "", "");
+}
 
 void AndroidGameState::onPageResume(platform::events::Event&) {}
 

@@ -23,6 +23,7 @@
 #include "game/fsm/AndroidInitializeState.h"
 #include "game/fsm/AndroidIntroState.h"
 #include "platform/runtime/KeyCodes.h"
+#include "support/FakePageBridge.h"
 #include "support/ScriptedRandom.h"
 #include "support/ShellRig.h"
 #include "zintaro/gameplay/board/base/DelayTimer.h"
@@ -121,19 +122,34 @@ TEST(AppStateMachine, StartEndsInTheTitleAfterTheTitlePageViewTheLoadPageViewAnd
         EXPECT_NE(core::ui::components::textfield::QovTextField::getBitmapFont(face), nullptr) << face;
 }
 
-TEST(AppStateMachine, APauseOfTheHostingPageDuringALevelIsNoAdImpression) {
+TEST(AppStateMachine, APauseOfTheHostingPageDuringALevelIsAnImpressionOfTheApp) {
+    // A hosting page that speaks the protocol, so the page bridge is the one a page talks to.
+    testsupport::FakePageBridge hostPage;
+    hostPage.speakProtocol("events=user");
     ShellRig rig(withStandIns());
     ASSERT_TRUE(rig.booted());
+    auto* page = core::app::Application::context()->getRealization<core::saldor::ICommunicationManager>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->inited());
+    const auto impressions = [&] { return rig.analytics().callsStartingWith("adImpression"); };
+    // Outside a level no one listens.
+    page->dispatchEventWith(core::saldor::CommunicationEvent::ON_ACTION_PAUSE);
+    EXPECT_TRUE(impressions().empty());
+
     rig.request(states::LevelSelectState::Name);
     rig.sceneEvent(GameEvent::LEVEL_SELECTED, platform::data::Value::map({{"level", 0}}));
     ASSERT_TRUE(rig.runUntil([&] { return rig.state() == states::GameState::Name; }, 60));
-    auto* page = core::app::Application::context()->getRealization<core::saldor::ICommunicationManager>();
-    ASSERT_NE(page, nullptr);
-    rig.analytics().calls.clear();
     page->dispatchEventWith(core::saldor::CommunicationEvent::ON_ACTION_PAUSE);
+    EXPECT_EQ(impressions(), std::vector<std::string>{"adImpression App  "});
     page->dispatchEventWith(core::saldor::CommunicationEvent::ON_ACTION_RESUME);
-    for (const auto& call : rig.analytics().calls) EXPECT_EQ(call.rfind("adImpression", 0), std::string::npos) << call;
+    EXPECT_EQ(impressions().size(), 1u) << "a resume reports nothing";
     EXPECT_EQ(rig.state(), states::GameState::Name);
+
+    // Leaving the level stops the listening.
+    rig.request(states::LevelSelectState::Name);
+    ASSERT_EQ(rig.state(), states::LevelSelectState::Name);
+    page->dispatchEventWith(core::saldor::CommunicationEvent::ON_ACTION_PAUSE);
+    EXPECT_EQ(impressions().size(), 1u);
 }
 
 TEST(AppStateMachine, ReferralSourceOfAPageLocation) {
