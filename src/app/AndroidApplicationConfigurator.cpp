@@ -20,6 +20,7 @@
 #include "core/social/GameServiceManager.h"
 #include "game/notifications/PushNotificationsManager.h"
 #include "core/storage/StorageManagerLocalStore.h"
+#include "device/DeviceProperties.h"
 #include "platform/crypto/Guid.h"
 #include "platform/display/GpuScene.h"
 #include "platform/display/NativeStage.h"
@@ -60,6 +61,7 @@ AndroidApplicationConfigurator::AndroidApplicationConfigurator(Actions actions, 
     addModule(std::make_shared<core::iap::IAPModule>());
     createUserId();
     addModule(std::make_shared<core::ads::heyzap::AdsModuleHeyzap>());
+    _deviceProperties = std::make_unique<device::DeviceProperties>();
 
     _params.set(core::localization::LocalizationModule::PARAM_BASE_LOCATION, _baseUrl + "assets/");
     _params.set(core::ads::heyzap::AdsModuleHeyzap::PARAM_APP_ID, _settings.text(SETTING_ADS_APP_ID, DEFAULT_ADS_APP_ID));
@@ -100,6 +102,8 @@ AndroidApplicationConfigurator::AndroidApplicationConfigurator(Actions actions, 
     addRealizationByName(core::social::GameServiceManager::QUALIFIED_NAME,
                          platform::data::Value::shared(std::make_shared<core::social::GameServiceManager>()));
 }
+
+AndroidApplicationConfigurator::~AndroidApplicationConfigurator() = default;
 
 std::string AndroidApplicationConfigurator::appPackageId(const platform::runtime::Settings& settings) {
     if (auto id = settings.get(SETTING_APP_PACKAGE_ID); id && !id->empty()) return *id;

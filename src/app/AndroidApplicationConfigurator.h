@@ -15,6 +15,9 @@
 namespace platform::runtime {
 class Settings;
 }
+namespace device {
+class DeviceProperties;
+}
 
 namespace app {
 
@@ -52,6 +55,7 @@ public:
     // `baseUrl`: the app's own folder, ending in "/". Marks the secret settings.
     AndroidApplicationConfigurator(Actions actions, std::string baseUrl, platform::runtime::Settings& settings,
                                    std::filesystem::path dataDir);
+    ~AndroidApplicationConfigurator() override;
 
     // Remembers the stage (a NativeStage reference) and picks the texture set:
     // 2 when the longer side is at least 1.5 x 1152 pixels, else 1; always 1
@@ -80,6 +84,8 @@ private:
     platform::runtime::Settings& _settings;
     std::function<std::string()> _profileSource;
     std::optional<std::string> _userId;
+    // Asked once for the device's properties; nothing reads it afterwards.
+    std::unique_ptr<device::DeviceProperties> _deviceProperties;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // analytics configuration and the persistent user id on a real SQLite file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -32,6 +33,7 @@
 #include "core/panels/PanelManagerModule.h"
 #include "core/poolmanager/PoolManagerModule.h"
 #include "core/saldor/SaldorModule.h"
+#include "device/DeviceProperties.h"
 #include "core/sounds/SoundModule.h"
 #include "core/storage/StorageManagerLocalStore.h"
 #include "core/storage/StorageModule.h"
@@ -42,6 +44,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/LoopQueue.h"
 #include "platform/runtime/Settings.h"
+#include "support/StandinRig.h"
 #include "support/TempDir.h"
 #include "zintaro/game/panels/RateGamePopup.h"
 #include "tavrin/analytics/AnalyticConfiguration.h"
@@ -292,6 +295,26 @@ TEST(Configurator, TheContextFindsTheResolverBeforeAnyModuleStarts) {
     ASSERT_NE(context.getRealization<core::social::GameServiceManager>(), nullptr);
     EXPECT_EQ(context.getRealization<core::social::GameServiceManager>(),
               c.config->getRealization<core::social::GameServiceManager>());
+}
+
+TEST(Configurator, AsksTheDeviceForItsPropertiesOnce) {
+    testsupport::StandinRig rig(false);
+    const auto deviceCalls = [&] {
+        std::vector<std::string> calls;
+        for (const auto& call : rig.hub().calls())
+            if (call.rfind("deviceInfo.", 0) == 0) calls.push_back(call);
+        return calls;
+    };
+    const std::vector<std::string> asked{"deviceInfo.create", "deviceInfo.setDebug false", "deviceInfo.parse"};
+    Configured c;
+    EXPECT_EQ(deviceCalls(), asked);
+    rig.settle();
+    // The desktop is what it is: no Android, the version of the kernel it runs.
+    EXPECT_FALSE(device::DeviceProperties::isAndroid());
+    EXPECT_FALSE(std::isnan(device::DeviceProperties::OSVersion()));
+    c.config.reset();
+    rig.settle();
+    EXPECT_EQ(deviceCalls(), asked);
 }
 
 namespace {
