@@ -69,6 +69,35 @@ void main() {
 }
 )";
 
+// A colour matrix (fc0..fc3 the rows, fc4 the offsets) over the straight
+// colour; fc5.x is 1 when colours are premultiplied.
+const char* QUAD_MATRIX_FRAGMENT = R"(
+uniform sampler2D fs0;
+uniform vec4 fc[6];
+varying vec4 v0;
+varying vec2 v1;
+void main() {
+    vec4 c = texture2D(fs0, v1) * v0;
+    if (fc[5].x > 0.5) c.rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
+    c = clamp(vec4(dot(fc[0], c), dot(fc[1], c), dot(fc[2], c), dot(fc[3], c)) + fc[4], 0.0, 1.0);
+    if (fc[5].x > 0.5) c.rgb *= c.a;
+    gl_FragColor = c;
+}
+)";
+
+const char* QUAD_MATRIX_COLOUR_FRAGMENT = R"(
+uniform vec4 fc[6];
+varying vec4 v0;
+varying vec2 v1;
+void main() {
+    vec4 c = v0;
+    if (fc[5].x > 0.5) c.rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
+    c = clamp(vec4(dot(fc[0], c), dot(fc[1], c), dot(fc[2], c), dot(fc[3], c)) + fc[4], 0.0, 1.0);
+    if (fc[5].x > 0.5) c.rgb *= c.a;
+    gl_FragColor = c;
+}
+)";
+
 uint8_t toByte(float c) { return uint8_t(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 bool isWholeTexture(const float* uv) {
@@ -107,6 +136,8 @@ Painter::~Painter() {
         _context.disposeProgram(_texturedProgram);
         _context.disposeProgram(_tintedProgram);
         _context.disposeProgram(_colourProgram);
+        if (_matrixProgram) _context.disposeProgram(_matrixProgram);
+        if (_matrixColourProgram) _context.disposeProgram(_matrixColourProgram);
     }
 }
 
@@ -126,6 +157,7 @@ void Painter::ensureResources() {
     _texturedProgram = _context.createProgram(QUAD_UNTINTED_VERTEX, QUAD_UNTINTED_FRAGMENT);
     _tintedProgram = _context.createProgram(QUAD_VERTEX, QUAD_TINTED_FRAGMENT);
     _colourProgram = _context.createProgram(QUAD_VERTEX, QUAD_COLOUR_FRAGMENT);
+    _matrixProgram = _matrixColourProgram = 0;
 }
 
 void Painter::begin(float stageWidth, float stageHeight) {
@@ -135,8 +167,18 @@ void Painter::begin(float stageWidth, float stageHeight) {
     _clips.clear();
     _quadCount = 0;
     _tinted = false;
+    _composedMatrices.clear();
     ensureResources();
     _context.setScissor(std::nullopt);
+}
+
+void Painter::enterColorMatrix(const ColorMatrix& matrix) {
+    if (!_state.colorMatrix) {
+        _state.colorMatrix = &matrix;
+        return;
+    }
+    _composedMatrices.push_back(matrix.then(*_state.colorMatrix));
+    _state.colorMatrix = &_composedMatrices.back();
 }
 
 void Painter::finish() {
@@ -182,7 +224,7 @@ Painter::Vertex* Painter::nextQuad(const texture::ConcreteTexture* root, Texture
     // Without mip maps trilinear sampling is bilinear sampling: one run holds both.
     else if (smoothing == TextureSmoothing::Trilinear && !root->mipMapping()) smoothing = TextureSmoothing::Bilinear;
     bool sameRun = _quadCount > 0 && _quadCount < MAX_QUADS && root == _keyRoot && smoothing == _keySmoothing &&
-                   blend == _key.blend;
+                   blend == _key.blend && _state.colorMatrix == _key.matrix;
     if (!sameRun) {
         BatchKey key;
         if (root) {
@@ -195,6 +237,7 @@ Painter::Vertex* Painter::nextQuad(const texture::ConcreteTexture* root, Texture
             key.smoothing = smoothing;
         }
         key.blend = blend;
+        key.matrix = _state.colorMatrix;
         if (_quadCount > 0 && (!(key == _key) || _quadCount >= MAX_QUADS)) finishQuadBatch();
         _key = key;
         _keyRoot = root;
@@ -241,7 +284,8 @@ void Painter::batchRect(float x0, float y0, float x1, float y1, const texture::T
     // would be spread over other triangles, and repeating textures read
     // across their edges.
     const Outline* outline = nullptr;
-    if (base && _trimming && evenRgb && evenAlpha && !_key.repeat && _key.blend != BlendMode::None) {
+    if (base && _trimming && evenRgb && evenAlpha && !_key.repeat && _key.blend != BlendMode::None &&
+        (!_key.matrix || _key.matrix->keepsTransparent())) {
         const Outline& o = tex->outline();
         if (o.count) outline = &o;
     }
@@ -303,8 +347,25 @@ void Painter::finishQuadBatch() {
     if (_quadCount == 0) return;
     ensureResources();
     _context.uploadVertexData(_vertexBuffer, _vertices.data(), size_t(_quadCount) * 4 * sizeof(Vertex));
-    bool colour = !_key.textured || _tinted;
-    _context.setProgram(!_key.textured ? _colourProgram : (_tinted ? _tintedProgram : _texturedProgram));
+    bool colour = !_key.textured || _tinted || _key.matrix;
+    if (_key.matrix) {
+        GpuId& program = _key.textured ? _matrixProgram : _matrixColourProgram;
+        if (!program)
+            program = _context.createProgram(QUAD_VERTEX,
+                                             _key.textured ? QUAD_MATRIX_FRAGMENT : QUAD_MATRIX_COLOUR_FRAGMENT);
+        _context.setProgram(program);
+        float constants[24];
+        // The rows as registers 0..3, the offsets as register 4, the alpha convention as register 5.
+        const auto& m = _key.matrix->m;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) constants[row * 4 + col] = m[size_t(row) * 5 + size_t(col)];
+        for (int row = 0; row < 4; ++row) constants[16 + row] = m[size_t(row) * 5 + 4];
+        constants[20] = _key.pma ? 1.0f : 0.0f;
+        constants[21] = constants[22] = constants[23] = 0;
+        _context.setProgramConstants(ShaderStage::Fragment, 0, constants, 6);
+    } else {
+        _context.setProgram(!_key.textured ? _colourProgram : (_tinted ? _tintedProgram : _texturedProgram));
+    }
     float sx = 2.0f / _stageWidth, sy = -2.0f / _stageHeight;
     float projection[16] = {sx, 0, 0, -1, 0, sy, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
     _context.setProgramConstants(ShaderStage::Vertex, 0, projection, 4);

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
 #include "platform/render/BlendMode.h"
+#include "platform/render/ColorMatrix.h"
 #include "platform/render/IGpuContext.h"
 #include "platform/render/TextureSmoothing.h"
 #include "platform/scene/Matrix.h"
@@ -36,13 +38,17 @@ struct QuadVertex {
 // bytes. A textured run whose quads are all untinted (white and opaque) is
 // drawn by a program that only samples the texture; one tinted quad makes the
 // whole run use the program that multiplies by the vertex colour, so tints
-// never break a run.
+// never break a run. Quads under a colour matrix go in runs of their own
+// (one per matrix), drawn by a program that applies it to each pixel; quads
+// under none are batched as if matrices did not exist.
 class Painter {
 public:
     struct State {
         scene::Matrix modelView;
         float alpha = 1;
         BlendMode blendMode = BlendMode::Normal;
+        // What everything drawn now goes through (null: nothing).
+        const ColorMatrix* colorMatrix = nullptr;
     };
 
     explicit Painter(IGpuContext& context);
@@ -65,6 +71,9 @@ public:
         _state.alpha *= alpha;
         if (mode != BlendMode::Auto) _state.blendMode = mode;
     }
+    // Moves into a child with a colour matrix: it applies before the one in
+    // force (the matrix must outlive the frame's drawing).
+    void enterColorMatrix(const ColorMatrix& matrix);
 
     // Clips to a rectangle in the current local space (its stage-aligned bounds).
     void pushClipRect(const scene::Rectangle& localRect);
@@ -113,7 +122,12 @@ private:
         bool mipMapped = false;
         TextureSmoothing smoothing = TextureSmoothing::Bilinear;
         BlendMode blend = BlendMode::Normal;
-        bool operator==(const BatchKey&) const = default;
+        const ColorMatrix* matrix = nullptr;
+        bool operator==(const BatchKey& o) const {
+            return texture == o.texture && textured == o.textured && pma == o.pma && repeat == o.repeat &&
+                   mipMapped == o.mipMapped && smoothing == o.smoothing && blend == o.blend &&
+                   (matrix == o.matrix || (matrix && o.matrix && *matrix == *o.matrix));
+        }
     };
     void ensureResources();
     void applyScissor();
@@ -135,8 +149,12 @@ private:
     // pair needs no key built again).
     const texture::ConcreteTexture* _keyRoot = nullptr;
     TextureSmoothing _keySmoothing = TextureSmoothing::Bilinear;
+    // Matrices made by nesting one in another during this frame.
+    std::deque<ColorMatrix> _composedMatrices;
     uint64_t _generation = UINT64_MAX;
     GpuId _vertexBuffer = 0, _indexBuffer = 0, _texturedProgram = 0, _tintedProgram = 0, _colourProgram = 0;
+    // Made when a colour matrix is first drawn.
+    GpuId _matrixProgram = 0, _matrixColourProgram = 0;
 };
 
 }  // namespace platform::render

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/render/ColorMatrix.h"
 #include "platform/scene/DisplayObjectContainer.h"
 #include "platform/scene/Stage.h"
 #include "platform/tween/Juggler.h"
@@ -12,6 +13,12 @@
 namespace platform::scene {
 
 DisplayObject::DisplayObject() = default;
+
+void DisplayObject::setColorMatrix(const render::ColorMatrix* matrix) {
+    if (!matrix) _colorMatrix.reset();
+    else if (_colorMatrix) *_colorMatrix = *matrix;
+    else _colorMatrix = std::make_unique<render::ColorMatrix>(*matrix);
+}
 
 DisplayObject::~DisplayObject() {
     // Nothing may run on an object that is gone, disposed or not.

@@ -12,6 +12,7 @@
 
 namespace platform::render {
 class Painter;
+struct ColorMatrix;
 }
 
 namespace platform::scene {
@@ -61,6 +62,10 @@ public:
     void setName(std::string_view n) { _name = n; }
     render::BlendMode blendMode() const { return _blendMode; }
     void setBlendMode(render::BlendMode m) { _blendMode = m; }
+    // A colour matrix over everything the object draws (null: none, the
+    // usual case, which costs the drawing nothing).
+    const render::ColorMatrix* colorMatrix() const { return _colorMatrix.get(); }
+    void setColorMatrix(const render::ColorMatrix* matrix);
     // Whether the system pointer shows a hand over this object.
     bool useHandCursor() const { return _useHandCursor; }
     void setUseHandCursor(bool v) { _useHandCursor = v; }
@@ -130,6 +135,7 @@ private:
     bool _visible = true, _touchable = true, _useHandCursor = false, _disposed = false;
     std::string _name;
     render::BlendMode _blendMode = render::BlendMode::Auto;
+    std::unique_ptr<render::ColorMatrix> _colorMatrix;
     DisplayObjectContainer* _parent = nullptr;
     mutable Matrix _matrix;
     mutable bool _matrixDirty = true;

@@ -168,6 +168,7 @@ void DisplayObjectContainer::render(render::Painter& painter) {
         DisplayObject& c = *child;
         if (!c.hasVisibleArea()) continue;
         painter.enter(c.transformationMatrix(), c._alpha, c._blendMode);
+        if (c._colorMatrix) painter.enterColorMatrix(*c._colorMatrix);
         c.render(painter);
         painter.state() = saved;
     }

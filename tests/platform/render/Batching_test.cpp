@@ -113,6 +113,56 @@ TEST_F(Batching, TintsAndAlphaNeverBreakARun) {
     }
 }
 
+// A colour matrix takes runs of its own; equal matrices share one, and
+// everything without a matrix batches as before.
+TEST_F(Batching, ColourMatricesTakeRunsOfTheirOwnAndEqualOnesShareThem) {
+    auto atlas = testscenes::makeAtlas();
+    const ColorMatrix grey = ColorMatrix::greyscale();
+    ColorMatrix red;
+    red.m[6] = red.m[12] = 0;
+    const auto images = [&](int n) {
+        box->removeChildren(0, -1, true);
+        for (int i = 0; i < n; ++i) box->addChild(std::make_shared<Image>(atlas->getTexture(i % 2 ? "red" : "gradient")));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> style;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"none", [] {}, 1},
+        {"all grey, each its own matrix object", [&] { for (auto& c : box->children()) c->setColorMatrix(&grey); }, 1},
+        {"one grey in the middle", [&] { box->getChildAt(50)->setColorMatrix(&grey); }, 3},
+        {"grey, then red, then none", [&] {
+             for (int i = 0; i < 30; ++i) box->getChildAt(i)->setColorMatrix(&grey);
+             for (int i = 30; i < 60; ++i) box->getChildAt(i)->setColorMatrix(&red);
+         }, 3},
+        {"a grey parent over tinted children", [&] {
+             box->setColorMatrix(&grey);
+             for (int i = 0; i < 100; i += 3) static_cast<Image*>(box->getChildAt(i))->setColor(0x80FF80);
+         }, 1},
+        {"grey inside grey", [&] {
+             box->setColorMatrix(&grey);
+             box->getChildAt(10)->setColorMatrix(&grey);
+         }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->setColorMatrix(nullptr);
+        images(100);
+        c.style();
+        const auto& s = draw();
+        EXPECT_EQ(s.drawCalls, c.drawCalls);
+        EXPECT_EQ(s.quads, 100);
+    }
+    // Taken off again, the object batches with the rest.
+    box->setColorMatrix(nullptr);
+    images(100);
+    box->getChildAt(50)->setColorMatrix(&grey);
+    box->getChildAt(50)->setColorMatrix(nullptr);
+    EXPECT_EQ(draw().drawCalls, 1);
+}
+
 TEST_F(Batching, ClipsAndCustomMeshesFinishThePendingRun) {
     auto atlas = testscenes::makeAtlas();
     auto clipped = std::make_shared<scene::Sprite>();

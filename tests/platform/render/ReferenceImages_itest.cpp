@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "TestScenes.h"
+#include "platform/render/ColorMatrix.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/GLWindow.h"
 #include "platform/scene/Button.h"
@@ -104,6 +105,15 @@ protected:
             shot.savePng(actual, &error);
             FAIL() << name << ": a channel differs by " << worst << " at (" << wx << ", " << wy << "); see " << actual;
         }
+    }
+
+    // The centre of the i-th 16 x 16 cell of a grid of three per row, 20 apart
+    // from (4, 4), is the colour (0xRRGGBB) within 3 per channel.
+    static void expectCellCentre(const texture::BitmapData& shot, int i, uint32_t expected) {
+        const uint32_t got = shot.getPixel32(12 + (i % 3) * 20, 12 + (i / 3) * 20);
+        for (int sh : {16, 8, 0})
+            EXPECT_NEAR(int((got >> sh) & 0xFF), int((expected >> sh) & 0xFF), 3)
+                << "image " << i << " channel shift " << sh << " pixel " << std::hex << got;
     }
 
     std::unique_ptr<runtime::GLWindow> window;
@@ -385,14 +395,47 @@ TEST_F(ReferenceImages, TintedAndUntintedImagesShareARunAndKeepTheirColours) {
     EXPECT_EQ(renderer->frameStats().drawCalls, 1);
     auto shot = renderer->screenshot();
     i = 0;
+    for (const Case& c : cases) expectCellCentre(shot, i++, c.expected);
+}
+
+// A greyscale matrix makes every pixel grey on the GPU: red, green and blue
+// all the average of the three, alpha kept; tints apply before it, and an
+// image without one keeps its colours.
+TEST_F(ReferenceImages, GreyscaleMatrixGivesTrueGreyPixels) {
+    const ColorMatrix grey = ColorMatrix::greyscale();
+    struct Case {
+        const char* cell;
+        uint32_t tint;
+        float alpha;
+        bool greyed;
+        uint32_t expected;  // 0xRRGGBB over the 0x202020 stage
+    };
+    const Case cases[] = {
+        {"red", 0xFFFFFF, 1, true, 0x6B6B6B},    // (0xE0 + 0x30 + 0x30) / 3
+        {"green", 0xFFFFFF, 1, true, 0x656565},  // (0x30 + 0xC0 + 0x40) / 3
+        {"blue", 0xFFFFFF, 1, true, 0x757575},   // (0x30 + 0x50 + 0xE0) / 3
+        {"red", 0xFFFFFF, 1, false, 0xE03030},
+        {"red", 0xFFFFFF, 0.5f, true, 0x464646},  // half over the stage
+        {"red", 0x00FF00, 1, true, 0x101010},     // the tint leaves 0x003000
+    };
+    int i = 0;
     for (const Case& c : cases) {
-        int x = 12 + (i % 3) * 20, y = 12 + (i / 3) * 20;
-        uint32_t got = shot.getPixel32(x, y);
-        for (int sh : {16, 8, 0})
-            EXPECT_NEAR(int((got >> sh) & 0xFF), int((c.expected >> sh) & 0xFF), 3)
-                << "image " << i << " channel shift " << sh << " pixel " << std::hex << got;
+        auto img = image(c.cell, float(4 + (i % 3) * 20), float(4 + (i / 3) * 20));
+        img->setColor(c.tint);
+        img->setAlpha(c.alpha);
+        if (c.greyed) img->setColorMatrix(&grey);
+        stage->addChild(img);
         ++i;
     }
+    // The gradient's transparent corner stays clear under the matrix.
+    auto gradient = image("gradient", 44, 44);
+    gradient->setColorMatrix(&grey);
+    stage->addChild(gradient);
+    renderer->renderStage(*stage);
+    auto shot = renderer->screenshot();
+    i = 0;
+    for (const Case& c : cases) expectCellCentre(shot, i++, c.expected);
+    EXPECT_EQ(shot.getPixel32(45, 45) & 0xFFFFFF, 0x202020u);
 }
 
 // An image draws its own pixels whatever kind of texture it shows: a whole
