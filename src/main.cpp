@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
             // Its timers and requests end while the loop they run on is still there.
             tavrin::analytics::sdk::Events::reset();
             if (root->application() && root->application()->startupFailed()) {
-                platform::log::error("runtime", "start-up failed: " + root->application()->startupErrors().front());
+                platform::log::error("runtime", "start-up failed: " + root->application()->startupFailure());
                 if (status == 0) status = 1;
             }
             stage.removeChild(root.get());

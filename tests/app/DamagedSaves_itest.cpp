@@ -1,11 +1,21 @@
 // The built game started headless on data folders that hold damaged saves:
-// a saved record with one bad member, and a store file with a spoiled page.
-// Each start keeps the coins that could be read, as the purse line of the
-// start-up shows, and names the damage in the log.
+// a saved record with one bad member, a store file with a spoiled page, and a
+// store that cannot be opened at all. Each start keeps what could be read (the
+// purse line of the start-up shows the coins), names the damage in the log and
+// ends the run with status 0.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
+#include <sstream>
 
 #include "core/storage/StorageManagerLocalStore.h"
 #include "platform/store/SqliteStore.h"
@@ -99,4 +109,101 @@ TEST_F(DamagedSaves, ASpoiledStorePageKeepsTheRowsThatCanBeRead) {
     const auto again = start(data);
     EXPECT_TRUE(again.has("purse: 12690 coins")) << again.output.substr(0, 4000);
     EXPECT_FALSE(again.has("rows lost"));
+}
+
+namespace {
+// Sets a folder immutable (root with CAP_LINUX_IMMUTABLE, on a filesystem that
+// has the flag) and clears the flag again when it goes.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const fs::path& dir) : _dir(dir) { _set = flag(true); }
+    ~ImmutableFolder() {
+        if (_set) flag(false);
+    }
+    bool set() const { return _set; }
+
+private:
+    bool flag(bool on) {
+        const int fd = ::open(_dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    fs::path _dir;
+    bool _set = false;
+};
+}  // namespace
+
+// A store that cannot be opened at all: the game plays on from memory, says so
+// in the log, and the run still ends with status 0; only what stops the
+// start-up chain fails a run.
+TEST_F(DamagedSaves, AStoreThatCannotBeOpenedPlaysOnFromMemoryAndTheRunEndsWithStatusZero) {
+    const std::string storeFile = platform::store::SqliteStore::fileNameFor("zintaroSO");
+    const bool root = ::geteuid() == 0;
+    std::optional<ImmutableFolder> immutable;
+    const struct {
+        const char* what;
+        // Makes the condition in the data folder; the empty text when it can,
+        // else why this row cannot be run here.
+        std::function<std::string(const fs::path& data)> make;
+        const char* fault;
+    } table[] = {
+        {"a folder where the store file goes",
+         [&](const fs::path& data) {
+             fs::create_directories(data / storeFile);
+             return std::string();
+         },
+         "unable to open database file"},
+        {"a dangling symbolic link as the store file",
+         [&](const fs::path& data) {
+             fs::create_symlink(data / "gone" / "store.sqlite", data / storeFile);
+             return std::string();
+         },
+         "unable to open database file"},
+        {"a disk that is full (the store file on /dev/full)",
+         [&](const fs::path& data) {
+             if (!fs::exists("/dev/full")) return std::string("there is no /dev/full");
+             fs::create_symlink("/dev/full", data / storeFile);
+             return std::string();
+         },
+         "database or disk is full"},
+        {"a read-only data folder",
+         [&](const fs::path& data) {
+             if (root) return std::string("root writes into a read-only folder");
+             fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+             return std::string();
+         },
+         "unable to open database file"},
+        {"an immutable data folder",
+         [&](const fs::path& data) {
+             immutable.emplace(data);
+             return immutable->set() ? std::string() : "the immutable flag cannot be set on " + data.string() + " here";
+         },
+         "unable to open database file"},
+    };
+    int n = 0;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        const fs::path data = tmp / ("unopenable" + std::to_string(n++));
+        fs::create_directories(data);
+        if (const std::string cannot = row.make(data); !cannot.empty()) {
+            std::printf("[ SKIPPED  ] row \"%s\": %s\n", row.what, cannot.c_str());
+            immutable.reset();
+            continue;
+        }
+        const auto o = start(data);
+        immutable.reset();
+        fs::permissions(data, fs::perms::owner_all);
+        EXPECT_EQ(o.status, 0) << o.output.substr(0, 4000);
+        EXPECT_FALSE(o.has("start-up failed")) << o.output.substr(0, 4000);
+        EXPECT_TRUE(o.has("--- Game is starting now ---")) << o.output.substr(0, 4000);
+        EXPECT_TRUE(o.has("store 'zintaroSO' unusable: " + (data / storeFile).string())) << o.output.substr(0, 4000);
+        EXPECT_TRUE(o.has(row.fault)) << o.output.substr(0, 4000);
+        EXPECT_TRUE(o.has("progress is kept in memory only")) << o.output.substr(0, 4000);
+        EXPECT_TRUE(o.has("purse: 190 coins, 5 lives")) << "a new player's purse, from memory";
+    }
 }

@@ -164,6 +164,20 @@ TEST(StartupChain, ErrorsBeforeAndDuringPreloadingAreShownOnTheBootScreenOnceItI
     EXPECT_EQ(rig.application().game(), nullptr) << "start-up does not go on past a failed core pass";
 }
 
+TEST(StartupChain, AnErrorTheChainGoesOnPastIsNoStartUpFailure) {
+    // A second locale's table is missing: logged, and the module still gets ready.
+    testsupport::OverlayPackage package({{"assets/data/locale/de-DE/strings.xml", std::nullopt}});
+    BootRig rig(package.path());
+    rig.start();
+    ASSERT_TRUE(rig.boot());
+    Application& app = rig.application();
+    EXPECT_EQ(app.state(), Application::State::Running);
+    ASSERT_FALSE(app.startupErrors().empty());
+    EXPECT_NE(app.startupErrors().front().find("de-DE/strings.xml"), std::string::npos) << app.startupErrors().front();
+    EXPECT_FALSE(app.startupFailed()) << app.startupFailure();
+    EXPECT_EQ(app.preloader()->getView()->errorText(), "") << "the boot screen shows no error";
+}
+
 TEST(StartupChain, SecretsAndLaunchParametersStayOutOfTheLog) {
     platform::log::Capture log;
     platform::runtime::LaunchParameters parameters;

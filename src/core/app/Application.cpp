@@ -39,11 +39,15 @@ Application::~Application() {
     disposePanels();
     stopWatchingStartup();
     if (_view) _view->removeEventListener(Event::COMPLETE, this, &Application::onSceneComplete);
-    if (_ownContext)
+    if (_ownContext) {
         _ownContext->removeEventListener(ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED, this,
                                          &Application::onContextInitialized);
+        _ownContext->removeEventListener(ApplicationContextEvent::EVENT_CONTEXT_STALLED, this, &Application::onContextStalled);
+    }
     if (_preloaderManager) {
         _preloaderManager->removeEventListener(Event::COMPLETE, this, &Application::onPreloaderComplete);
+        _preloaderManager->removeEventListener(preloader::IApplicationPreloadManager::EVENT_ERROR, this,
+                                               &Application::onPreloaderError);
         _preloaderManager->destroy();
     }
     if (_view && _view->nativeStage())
@@ -93,7 +97,27 @@ void Application::initialize(IApplicationView* view, IApplicationConfigurator* c
 void Application::onStartupError(const std::string& text) {
     if (std::find(_startupErrors.begin(), _startupErrors.end(), text) != _startupErrors.end()) return;
     _startupErrors.push_back(text);
-    if (_preloaderManager && _preloaderManager->getView()) _preloaderManager->getView()->showError(text);
+    if (startupFailed()) showStartupErrors();
+}
+
+void Application::onPreloaderError(Event& event) {
+    if (!_startupFailure.empty()) return;
+    const platform::data::Value& text = event.data()["text"];
+    _startupFailure = text.isString() && !text.str().empty() ? text.str() : std::string("the preloader failed");
+    showStartupErrors();
+}
+
+void Application::onContextStalled(Event& event) {
+    const platform::data::Value& text = event.data()["text"];
+    _stall = text.isString() && !text.str().empty() ? text.str() : std::string("a module has not reported ready");
+    showStartupErrors();
+}
+
+void Application::showStartupErrors() {
+    if (!_preloaderManager || !_preloaderManager->getView()) return;
+    preloader::ApplicationPreloaderView& bootScreen = *_preloaderManager->getView();
+    for (const std::string& text : _startupErrors)
+        if (bootScreen.errorText().find(text) == std::string::npos) bootScreen.showError(text);
 }
 
 void Application::stopWatchingStartup() {
@@ -120,26 +144,29 @@ void Application::initializeContext() {
     if (auto* resolver = _context->getRealization<IScreenResolutionResolver>()) resolver->setStage(stage);
     params.set(util::CommonContextParams::PARAM_STAGE, stage);
     _context->addEventListener(ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED, this, &Application::onContextInitialized);
+    _context->addEventListener(ApplicationContextEvent::EVENT_CONTEXT_STALLED, this, &Application::onContextStalled);
     _context->initialize(params);
 }
 
 void Application::onContextInitialized(Event&) {
     _context->removeEventListener(ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED, this, &Application::onContextInitialized);
+    _context->removeEventListener(ApplicationContextEvent::EVENT_CONTEXT_STALLED, this, &Application::onContextStalled);
+    _stall.clear();  // the module was only slow
     _state = State::ContextInitialised;
     if (auto* files = _context->getRealization<assets::fileManager::IFileManager>())
         files->setRootPath(platform::display::NativeStage::folderOf(_view->nativeStage()->url()));
     _preloaderManager = _configurator->getPreloadManager(*_context);
     _preloaderManager->addEventListener(Event::COMPLETE, this, &Application::onPreloaderComplete);
-    if (auto bootScreen = _preloaderManager->getView()) {
-        _view->nativeStage()->addChild(bootScreen);
-        for (const std::string& text : _startupErrors) bootScreen->showError(text);
-    }
+    _preloaderManager->addEventListener(preloader::IApplicationPreloadManager::EVENT_ERROR, this,
+                                        &Application::onPreloaderError);
+    if (auto bootScreen = _preloaderManager->getView()) _view->nativeStage()->addChild(bootScreen);
     _preloaderManager->initialize();
 }
 
 void Application::onPreloaderComplete(Event&) {
     auto manager = _preloaderManager;  // alive until this handler returns
     manager->removeEventListener(Event::COMPLETE, this, &Application::onPreloaderComplete);
+    manager->removeEventListener(preloader::IApplicationPreloadManager::EVENT_ERROR, this, &Application::onPreloaderError);
     manager->destroy();
     createGame();
     startGame();

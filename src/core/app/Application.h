@@ -11,8 +11,12 @@
 // game object is created (the boot screen stays opaque for 5 s, then fades
 // over 3 s) and the per-frame loop starts.
 //
-// Any error logged before the game object exists is a start-up failure: it is
-// shown on the boot screen (once that is up) and startupFailed() turns true.
+// A start-up failure is what stops the chain before the game object exists: a
+// preloader failure it cannot get past, or a module that has not reported
+// ready (for as long as it has not). startupFailed() then turns true and the
+// boot screen (once that is up) shows the errors logged during start-up, the
+// causes among them. Errors the chain goes on past (a store that cannot be
+// opened, a damaged stand-in file) are log lines only.
 //
 // Main loop: on every frame the game's logic runs in whole steps of SKIP_TIME
 // ms (at most MAX_FRAME_SKIP per frame, a larger backlog is dropped), then the
@@ -90,7 +94,10 @@ public:
     State state() const { return _state; }
     game::IGame* game() const { return _game.get(); }
     const std::shared_ptr<preloader::IApplicationPreloadManager>& preloader() const { return _preloaderManager; }
-    bool startupFailed() const { return !_startupErrors.empty(); }
+    bool startupFailed() const { return !startupFailure().empty(); }
+    // What stopped the start-up chain (empty while nothing has).
+    const std::string& startupFailure() const { return _startupFailure.empty() ? _stall : _startupFailure; }
+    // Every error logged from initialize() until the game object exists.
     const std::vector<std::string>& startupErrors() const { return _startupErrors; }
 
 protected:
@@ -108,6 +115,10 @@ private:
     void createGame();
     void startGame();
     void onStartupError(const std::string& text);
+    void onPreloaderError(platform::events::Event& event);
+    void onContextStalled(platform::events::Event& event);
+    // The chain has stopped: the errors so far go onto the boot screen.
+    void showStartupErrors();
     void stopWatchingStartup();
 
     static inline IApplicationView* _view = nullptr;
@@ -124,6 +135,8 @@ private:
 
     platform::log::ObserverToken _errorWatch = 0;
     std::vector<std::string> _startupErrors;
+    std::string _startupFailure;  // a failure the chain cannot get past
+    std::string _stall;           // a module not ready yet; cleared once the context is
     bool _initialised = false;
 };
 

@@ -6,11 +6,13 @@ namespace core::app {
 
 ApplicationContext::ApplicationContext() : _registrator(std::make_unique<modules::DefaultModuleRegistrator>()) {
     _registrator->addEventListener(ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED, this, &ApplicationContext::onContextInitialized);
+    _registrator->addEventListener(ApplicationContextEvent::EVENT_CONTEXT_STALLED, this, &ApplicationContext::onContextStalled);
 }
 
 ApplicationContext::~ApplicationContext() {
     _registrator->removeEventListener(ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED, this,
                                       &ApplicationContext::onContextInitialized);
+    _registrator->removeEventListener(ApplicationContextEvent::EVENT_CONTEXT_STALLED, this, &ApplicationContext::onContextStalled);
 }
 
 void ApplicationContext::initialize(platform::data::Dict& params) { _registrator->startInitialization(*this, params); }
@@ -24,6 +26,10 @@ platform::data::Value ApplicationContext::getRealizationByName(std::string_view 
 void ApplicationContext::onContextInitialized(platform::events::Event&) {
     ApplicationContextEvent event(ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED);
     dispatchEvent(event);
+}
+
+void ApplicationContext::onContextStalled(platform::events::Event& event) {
+    dispatchEventWith(ApplicationContextEvent::EVENT_CONTEXT_STALLED, false, event.data());
 }
 
 }  // namespace core::app

@@ -23,6 +23,7 @@ public:
 
 private:
     void onContextInitialized(platform::events::Event& event);
+    void onContextStalled(platform::events::Event& event);
 
     std::unique_ptr<modules::DefaultModuleRegistrator> _registrator;
     IRealizationProvider* _realizations = nullptr;

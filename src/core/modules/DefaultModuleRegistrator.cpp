@@ -94,9 +94,11 @@ void DefaultModuleRegistrator::initializeModule(const std::string& name) {
         if (alive.expired()) return;
         _watch = 0;
         _watchQueue = nullptr;
-        platform::log::error(Logger::CHANNEL, "module " + name + " has not reported ready after " +
-                                                  std::to_string(READY_WARNING_MS / 1000) +
-                                                  " s; start-up waits for it");
+        const std::string text = "module " + name + " has not reported ready after " +
+                                 std::to_string(READY_WARNING_MS / 1000) + " s; start-up waits for it";
+        platform::log::error(Logger::CHANNEL, text);
+        dispatchEventWith(app::ApplicationContextEvent::EVENT_CONTEXT_STALLED, false,
+                          platform::data::Value::map({{"text", text}}));
     });
     module->initialize(*_ctx, *_params);
 }

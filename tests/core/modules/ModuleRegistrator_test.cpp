@@ -251,6 +251,9 @@ TEST(ModuleRegistrator, AModuleNotReadyAfterTenSecondsIsNamedAndStartUpKeepsWait
         ctx.addModule(next);
         bool done = false;
         ctx.addEventListener(ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED, [&](platform::events::Event&) { done = true; });
+        std::vector<std::string> stalls;
+        ctx.addEventListener(ApplicationContextEvent::EVENT_CONTEXT_STALLED,
+                             [&](platform::events::Event& e) { stalls.push_back(e.data()["text"].str()); });
         Dict params;
         ctx.initialize(params);
         auto advance = [&](int64_t ms) {
@@ -266,6 +269,8 @@ TEST(ModuleRegistrator, AModuleNotReadyAfterTenSecondsIsNamedAndStartUpKeepsWait
         EXPECT_FALSE(log.contains("module Quick has not"));
         advance(60000);
         EXPECT_EQ(log.count("module Slow has not reported ready"), 1u) << "said once";
+        EXPECT_EQ(stalls, std::vector<std::string>{"module Slow has not reported ready after 10 s; start-up waits for it"})
+            << "the context tells its owner once";
         EXPECT_FALSE(done);
         slow->ready();
         EXPECT_TRUE(done) << "a late announcement still goes on";
