@@ -1,8 +1,8 @@
 // The built game started headless on data folders that hold damaged saves:
-// a saved record with one bad member, a store file with a spoiled page, and a
-// store that cannot be opened at all. Each start keeps what could be read (the
-// purse line of the start-up shows the coins), names the damage in the log and
-// ends the run with status 0.
+// a saved record with one bad member, a store file with a spoiled page, a store
+// that cannot be opened at all, and damaged stand-in files.
+// Each start keeps what could be read (the purse line of the start-up shows
+// the coins), names the damage in the log and ends the run with status 0.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -205,5 +205,59 @@ TEST_F(DamagedSaves, AStoreThatCannotBeOpenedPlaysOnFromMemoryAndTheRunEndsWithS
         EXPECT_TRUE(o.has(row.fault)) << o.output.substr(0, 4000);
         EXPECT_TRUE(o.has("progress is kept in memory only")) << o.output.substr(0, 4000);
         EXPECT_TRUE(o.has("purse: 190 coins, 5 lives")) << "a new player's purse, from memory";
+    }
+}
+
+// Every file the device stand-ins keep under standins/, damaged each way: the
+// file is moved aside as it was, one warning names it, the game plays on and
+// the run ends with status 0.
+TEST_F(DamagedSaves, ADamagedStandinFileIsMovedAsideWithOneWarningAndTheRunEndsWithStatusZero) {
+    const struct {
+        const char* file;
+        const char* content;
+        const char* fault;
+    } table[] = {
+        {"billing.json", "{\"owned\": [1,", "is not JSON"},
+        {"billing.json", "", "is not JSON"},
+        {"billing.json", "[1, 2]", "is not a JSON object"},
+        {"billing.json", R"({"owned": "pending"})", "\"owned\" is not a list"},
+        {"billing.json", R"({"owned": [{"productId": "zintaro_coinpack_01"}], "incoming": {}})", "\"incoming\" is not a list"},
+        {"billing.json", R"({"owned": [7, {"noId": 1}]})", "record 1 of \"owned\" has no productId text"},
+        {"billing-key.pem", "garbage", "holds no RSA private key"},
+        {"billing-key.pem", "", "holds no RSA private key"},
+        {"notifications.json", "not json", "is not JSON"},
+        {"notifications.json", "", "is not JSON"},
+        {"notifications.json", R"({"pending": "pending"})", "\"pending\" is not a list"},
+        {"notifications.json", R"({"pending": [{"id": 5560}]})", "record 0 of \"pending\" has no numeric fireAt"},
+        {"playgames.json", "{", "is not JSON"},
+        {"playgames.json", R"({"achievements": 3})", "\"achievements\" is not a list"},
+        {"push.json", "", "is not JSON"},
+        {"push.json", R"({"tags": [1, 2]})", "\"tags\" is not an object"},
+    };
+    int n = 0;
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.file) + ": " + row.content);
+        const fs::path data = tmp / ("standin" + std::to_string(n++));
+        const fs::path file = data / "standins" / row.file;
+        fs::create_directories(file.parent_path());
+        tmp.write(fs::relative(file, tmp.path()).string(), row.content);
+
+        const auto o = start(data);
+        EXPECT_EQ(o.status, 0) << o.output.substr(0, 4000);
+        EXPECT_FALSE(o.has("start-up failed")) << o.output.substr(0, 4000);
+        EXPECT_TRUE(o.has("--- Game is starting now ---"));
+        std::vector<std::string> naming;
+        std::istringstream lines(o.output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(file.string()) != std::string::npos && line.find("[warning]") == 0) naming.push_back(line);
+        ASSERT_EQ(naming.size(), 1u) << o.output.substr(0, 4000);
+        EXPECT_NE(naming[0].find(row.fault), std::string::npos) << naming[0];
+        EXPECT_FALSE(o.has("[error] standin")) << o.output.substr(0, 4000);
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(file.parent_path()))
+            if (e.path().filename().string().rfind(std::string(row.file) + ".damaged-", 0) == 0) aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(testsupport::readFile(aside[0]), row.content) << "kept as it was found";
+        EXPECT_NE(naming[0].find(aside[0].string()), std::string::npos) << naming[0];
     }
 }

@@ -84,10 +84,7 @@ void Billing::loadKey() {
         std::string pem = readText(path, ok);
         if (ok) _key = crypto::RsaSha1Signer::fromPrivatePem(pem);
         if (_key) return;
-        const std::string aside = path + ".damaged-" + std::to_string(runtime::wallClock().nowEpochMs());
-        fs::rename(path, aside, ec);
-        log::error(LOG, "the desktop store's key " + path + " holds no RSA private key: a new key is made; " +
-                            (ec ? "the old file could not be moved aside" : "the old file is kept as " + aside));
+        StandinStore::setAside(path, ok ? "holds no RSA private key" : "cannot be read", "a new key is made");
     }
     _key = given();
     if (!_key) _key = crypto::RsaSha1Signer::generate();
@@ -131,26 +128,19 @@ void Billing::ensureLoaded() {
     if (_loaded) return;
     _loaded = true;
     loadKey();
-    const Value state = _hub.store().load(STATE);
-    const std::string file = _hub.store().path(STATE).empty() ? std::string("billing state") : _hub.store().path(STATE);
+    const auto recordFault = [](const Value& v) {
+        std::string fault;
+        readRecord(v, fault);
+        return fault;
+    };
+    const Value state = _hub.store().load(STATE, [&](Value& s, std::vector<std::string>& faults) {
+        for (const char* member : {"owned", "incoming"}) StandinStore::keepRecords(s, member, recordFault, faults);
+    });
     bool changed = false;
     auto readList = [&](const char* member, std::vector<Record>& into) {
-        const Value& list = state[member];
-        if (list.isNull()) return;
-        if (!list.isList()) {
-            log::error(LOG, file + ": \"" + member + "\" is not a list; it is left out");
-            changed = true;
-            return;
-        }
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (const Value& v : state[member].asList()) {
             std::string fault;
-            auto r = readRecord(list.at(i), fault);
-            if (!r) {
-                log::error(LOG, file + ": record " + std::to_string(i) + " of \"" + member + "\" " + fault + "; skipped");
-                changed = true;
-                continue;
-            }
-            into.push_back(completed(std::move(*r), changed));
+            if (auto r = readRecord(v, fault)) into.push_back(completed(std::move(*r), changed));
         }
     };
     readList("owned", _owned);

@@ -27,27 +27,18 @@ LocalNotifications::~LocalNotifications() {
 void LocalNotifications::ensureLoaded() {
     if (_loaded) return;
     _loaded = true;
-    const Value state = _hub.store().load(STATE);
-    const std::string file = _hub.store().path(STATE).empty() ? std::string("notification state") : _hub.store().path(STATE);
-    const Value& list = state["pending"];
-    if (list.isNull()) return;
-    if (!list.isList()) {
-        log::error(LOG, file + ": \"pending\" is not a list; no notification is pending");
-        return;
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Value& r = list.at(i);
-        std::string fault;
-        if (!r.isMap())
-            fault = "is not an object";
-        else if (!r["id"].isNumber())
-            fault = "has no numeric id";
-        else if (!r["fireAt"].isNumber())
-            fault = "has no numeric fireAt";
-        if (!fault.empty()) {
-            log::error(LOG, file + ": pending notification " + std::to_string(i) + " " + fault + "; skipped");
-            continue;
-        }
+    const Value state = _hub.store().load(STATE, [](Value& s, std::vector<std::string>& faults) {
+        StandinStore::keepRecords(
+            s, "pending",
+            [](const Value& r) {
+                if (!r.isMap()) return "is not an object";
+                if (!r["id"].isNumber()) return "has no numeric id";
+                if (!r["fireAt"].isNumber()) return "has no numeric fireAt";
+                return "";
+            },
+            faults);
+    });
+    for (const Value& r : state["pending"].asList()) {
         Pending p;
         p.id = r["id"].asInt();
         p.fireAt = r["fireAt"].asInt();

@@ -33,31 +33,19 @@ PlayGames::PlayGames(Standins& hub) : _hub(hub) { _hub.record(NAME, "create"); }
 void PlayGames::ensureLoaded() {
     if (_loaded) return;
     _loaded = true;
-    _state = _hub.store().load(STATE);
-    const std::string file = _hub.store().path(STATE).empty() ? std::string("game-services state") : _hub.store().path(STATE);
-    for (const char* member : {"achievements", "leaderboards", "scores"}) {
-        if (std::as_const(_state)[member].isNull()) continue;
-        Value& list = _state[member];
-        if (!list.isList()) {
-            log::error(LOG, file + ": \"" + member + "\" is not a list; it is left out");
-            list = Value(List());
-            continue;
+    _state = _hub.store().load(STATE, [](Value& state, std::vector<std::string>& faults) {
+        for (const char* member : {"achievements", "leaderboards", "scores"}) {
+            const char* idKey = std::string_view(member) == "achievements"   ? "achievementId"
+                                : std::string_view(member) == "leaderboards" ? "leaderboardId"
+                                                                              : "playerId";
+            StandinStore::keepRecords(
+                state, member,
+                [idKey](const Value& r) {
+                    return r.isMap() && r[idKey].isString() ? std::string() : std::string("has no ") + idKey + " text";
+                },
+                faults);
         }
-        const char* idKey = std::string_view(member) == "achievements" ? "achievementId"
-                            : std::string_view(member) == "leaderboards" ? "leaderboardId"
-                                                                          : "playerId";
-        List kept;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const Value& r = list.at(i);
-            if (!r.isMap() || !r[idKey].isString()) {
-                log::error(LOG, file + ": record " + std::to_string(i) + " of \"" + member + "\" has no " + idKey +
-                                    " text; skipped");
-                continue;
-            }
-            kept.push_back(r);
-        }
-        list = Value(std::move(kept));
-    }
+    });
 }
 
 bool PlayGames::save() { return _hub.store().save(STATE, _state); }

@@ -10,8 +10,9 @@ namespace platform::native {
 class Standins;
 
 // The desktop push service: it registers a device token and keeps the
-// player's tags in `standins/push.json` ({"tags": {...}}). A desktop receives
-// no pushes, so of the five events only the token events ever come.
+// player's tags in `standins/push.json` ({"tags": {...}}), read when it is
+// set up. A desktop receives no pushes, so of the five events only the token
+// events ever come.
 class Push : public events::EventDispatcher {
 public:
     static constexpr std::string_view NAME = "push";
@@ -35,8 +36,12 @@ public:
     data::Value tags();
 
 private:
+    void ensureLoaded();
+
     Standins& _hub;
     bool _initialized = false;
+    bool _loaded = false;
+    data::Value _state;
 };
 
 }  // namespace platform::native

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/log/Log.h"
 #include "platform/runtime/Clock.h"
@@ -33,7 +34,7 @@ std::string StandinStore::path(const std::string& name) const {
     return _folder.empty() ? std::string() : (fs::path(_folder) / (name + ".json")).string();
 }
 
-data::Value StandinStore::load(const std::string& name) {
+data::Value StandinStore::load(const std::string& name, const Check& check) {
     if (_folder.empty()) {
         auto it = _memory.find(name);
         return it == _memory.end() ? data::Value(data::Dict()) : it->second;
@@ -56,12 +57,47 @@ data::Value StandinStore::load(const std::string& name) {
         else if (!v.isMap())
             fault = "is not a JSON object";
     }
-    if (fault.empty()) return v;
+    if (!fault.empty()) {
+        setAside(file, fault, "starting from an empty state");
+        return data::Value(data::Dict());
+    }
+    std::vector<std::string> faults;
+    if (check) check(v, faults);
+    if (faults.empty()) return v;
+    std::string all;
+    for (const std::string& f : faults) all += (all.empty() ? "" : "; ") + f;
+    setAside(file, "is damaged: " + all, "the rest of it is kept");
+    save(name, v);
+    return v;
+}
+
+void StandinStore::keepRecords(data::Value& state, const char* member,
+                               const std::function<std::string(const data::Value&)>& faultOf,
+                               std::vector<std::string>& faults) {
+    if (!state.isMap() || std::as_const(state)[member].isNull()) return;
+    data::Value& list = state[member];
+    if (!list.isList()) {
+        faults.push_back(std::string("\"") + member + "\" is not a list");
+        state.map().erase(member);
+        return;
+    }
+    data::List kept;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string fault = faultOf(list.at(i));
+        if (fault.empty())
+            kept.push_back(list.at(i));
+        else
+            faults.push_back("record " + std::to_string(i) + " of \"" + member + "\" " + fault);
+    }
+    list = data::Value(std::move(kept));
+}
+
+void StandinStore::setAside(const std::string& file, const std::string& fault, const std::string& outcome) {
     const std::string aside = file + ".damaged-" + std::to_string(runtime::wallClock().nowEpochMs());
+    std::error_code ec;
     fs::rename(file, aside, ec);
-    log::error(LOG, "stand-in state " + file + " " + fault + ": starting from an empty state; " +
-                        (ec ? "the file could not be moved aside (" + ec.message() + ")" : "the file is kept as " + aside));
-    return data::Value(data::Dict());
+    log::warning(LOG, "stand-in file " + file + " " + fault + ": " + outcome + "; " +
+                          (ec ? "the file could not be moved aside (" + ec.message() + ")" : "the file is kept as " + aside));
 }
 
 bool StandinStore::save(const std::string& name, const data::Value& object) {

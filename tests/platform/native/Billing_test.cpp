@@ -210,8 +210,15 @@ TEST(BillingStandin, RecordsAreCompletedAndSignedAtLoadAndBadOnesSkipped) {
     EXPECT_TRUE(signedByStore(b, owned[0].toValue())) << "completed and signed";
     EXPECT_FALSE(owned[0].purchaseToken.empty());
     EXPECT_EQ(owned[1].signature, "AAAA") << "a signed record is kept as it is";
-    EXPECT_EQ(log.count("skipped"), 3u);
-    EXPECT_TRUE(log.contains("\"incoming\" is not a list"));
+    // One warning names the file and each fault; the file is kept aside.
+    ASSERT_EQ(log.count("standins/billing.json"), 1u);
+    for (const char* fault : {"record 1 of \"owned\" has no productId text", "record 2 of \"owned\" is not an object",
+                              "record 3 of \"owned\" has no productId text", "\"incoming\" is not a list"})
+        EXPECT_TRUE(log.contains(fault)) << fault;
+    size_t aside = 0;
+    for (const auto& e : fs::directory_iterator(rig.dir() / "standins"))
+        aside += e.path().filename().string().rfind("billing.json.damaged-", 0) == 0;
+    EXPECT_EQ(aside, 1u);
     const Value saved = Value::parse(testsupport::readFile(rig.dir() / "standins/billing.json"));
     EXPECT_EQ(saved["owned"].size(), 2u) << "the completed state is written back";
     EXPECT_EQ(saved["owned"].at(0)["purchaseToken"].str(), owned[0].purchaseToken);

@@ -68,7 +68,12 @@ TEST(LocalNotificationsStandin, BadPendingRecordsAreSkipped) {
     platform::log::Capture log;
     rig.restart();
     EXPECT_EQ(rig.hub().localNotifications().pending().size(), 1u);
-    EXPECT_EQ(log.count("skipped"), 4u);
+    ASSERT_EQ(log.count("standins/notifications.json"), 1u) << "one line for the file";
+    for (const char* fault : {"record 1 of \"pending\" has no numeric id", "record 2 of \"pending\" has no numeric id",
+                              "record 3 of \"pending\" is not an object", "record 4 of \"pending\" has no numeric fireAt"})
+        EXPECT_TRUE(log.contains(fault)) << fault;
+    const Value kept = Value::parse(testsupport::readFile(rig.dir() / "standins/notifications.json"));
+    EXPECT_EQ(kept["pending"].size(), 1u) << "what could be used is the new state";
 }
 
 TEST(LocalNotificationsStandin, WithoutASessionBusANotificationIsALogLine) {
