@@ -1,6 +1,6 @@
 // The built game started headless on data folders that hold damaged saves:
-// a saved record with one bad member, a store file with a spoiled page, a store
-// that cannot be opened at all, and damaged stand-in files.
+// a saved record with one bad member, a store file with a spoiled page or cut
+// short, a store that cannot be opened at all, and damaged stand-in files.
 // Each start keeps what could be read (the purse line of the start-up shows
 // the coins), names the damage in the log and ends the run with status 0.
 #include <gtest/gtest.h>
@@ -109,6 +109,48 @@ TEST_F(DamagedSaves, ASpoiledStorePageKeepsTheRowsThatCanBeRead) {
     const auto again = start(data);
     EXPECT_TRUE(again.has("purse: 12690 coins")) << again.output.substr(0, 4000);
     EXPECT_FALSE(again.has("rows lost"));
+}
+
+// A store file cut short keeps the rows of the pages it still has; an emptied
+// one has lost everything but is kept aside like any damaged file, never taken
+// silently for a new player's.
+TEST_F(DamagedSaves, AStoreFileCutShortGivesBackTheRowsOfItsWholePages) {
+    const struct {
+        const char* what;
+        uintmax_t size;
+        const char* purse;
+        const char* saved;
+    } table[] = {
+        {"cut to 8 KiB: the index page is gone, the rows' page is whole", 8192, "purse: 12591 coins", "5 rows saved"},
+        {"cut to nothing", 0, "purse: 190 coins", "0 rows saved"},
+    };
+    int n = 0;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        const fs::path data = tmp / ("cut" + std::to_string(n++));
+        fs::create_directories(data);
+        {
+            core::storage::StorageManagerLocalStore store(std::string("zintaroSO"), std::string("/"), data);
+            std::string saved = record();
+            saved.replace(saved.find("12690"), 5, "12591");
+            ASSERT_TRUE(store.saveData("dataAccessor", saved));
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(store.saveData("highScore_level" + std::to_string(i), 900.0 + i));
+            ASSERT_TRUE(store.saveData("regularLevelsCompleted", std::string("true")));
+        }
+        const fs::path file = data / platform::store::SqliteStore::fileNameFor("zintaroSO");
+        ASSERT_EQ(fs::file_size(file), 3u * 4096) << "the schema, the rows and their key index, a page each";
+        ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+        fs::resize_file(file, row.size);
+
+        const auto o = start(data);
+        ASSERT_EQ(o.status, 0) << o.output.substr(0, 4000);
+        EXPECT_TRUE(o.has(row.purse)) << o.output.substr(0, 4000);
+        EXPECT_TRUE(o.has("damaged database file " + file.string())) << o.output.substr(0, 4000);
+        EXPECT_TRUE(o.has(row.saved)) << o.output.substr(0, 4000);
+        const auto aside = testsupport::damagedFilesAside(data);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::file_size(aside[0]), row.size) << "kept as it was found";
+    }
 }
 
 namespace {

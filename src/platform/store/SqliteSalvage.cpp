@@ -65,6 +65,10 @@ std::optional<StoreValue> SqliteSalvage::decode(sqlite3_stmt* stmt, int kindColu
 SqliteSalvage::Result SqliteSalvage::read(sqlite3* db) {
     Result out;
     if (!db) return out;
+    // A file cut short is shorter than its header says; SQLite then refuses
+    // it whole. This makes it read the pages that are there (the connection
+    // only reads here and is closed afterwards).
+    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
     // The first whole row after a row id: seeking afresh for each row means a
     // page that cannot be read fails only the seeks that land on it.
     Statement probe(db, "SELECT rowid, key, kind, value FROM entries WHERE rowid > ?1 ORDER BY rowid LIMIT 1");

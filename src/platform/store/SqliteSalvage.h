@@ -15,7 +15,9 @@ namespace platform::store {
 // Reads what a damaged store file still holds, row by row, through an open
 // connection to it. Every row is sought on its own, so a page that cannot be
 // read costs only the rows on it: the rows after it are found again by seeking
-// past it, and rows the key index still lists are fetched one by one.
+// past it, and rows the key index still lists are fetched one by one. A file
+// cut short gives back the rows of the pages it still has, whatever its header
+// says of its length.
 //
 // SQLite's own recovery (the "recover" extension) is not part of the library
 // as Debian ships it, so this is done with plain queries.

@@ -181,6 +181,13 @@ SqliteStore::OpenResult SqliteStore::openFile(std::string& fault) {
         return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     };
 
+    // SQLite takes an empty file for a new database; a store file is never
+    // empty once made, so one that is has lost what it held.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(_path, ec) && std::filesystem::file_size(_path, ec) == 0 && !ec) {
+        fault = "the file is empty";
+        return OpenResult::Damaged;
+    }
     int rc = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failWith(rc, "cannot open");
     sqlite3_extended_result_codes(_db, 1);

@@ -21,8 +21,8 @@ namespace platform::store {
 // The file runs in WAL mode with synchronous=FULL and every write is its own
 // committed transaction. Keys and values only ever travel as bound parameters.
 //
-// A file that is not a database, fails its integrity check or is not laid out
-// as a store is damaged. Every row it can still give is read (SqliteSalvage)
+// A file that is empty, is not a database, fails its integrity check or is not
+// laid out as a store is damaged. Every row it can still give is read (SqliteSalvage)
 // and written, in one transaction, to "<file>.recovered"; the damaged file is
 // then renamed to "<file>.damaged-<UTC time>" (with its -wal/-shm companions),
 // never deleted, and the recovered file takes its place as the fresh store. One

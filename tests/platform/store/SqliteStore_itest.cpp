@@ -207,6 +207,24 @@ const Damage DAMAGES[] = {
                                                                        "sqlite_autoindex_entries_1", "internal"));
          return std::set<int64_t>{};
      }},
+    // Cut short (a copy or a disk that stopped part-way): the header still
+    // counts the pages that are gone; the rows of the pages left are read.
+    {"last two pages cut off",
+     [](const Held& held) -> std::optional<std::set<int64_t>> {
+         const auto pages = testsupport::sqlitePages(held.file);
+         const uint32_t kept = uint32_t(pages.size()) - 2;
+         std::set<int64_t> lost;
+         for (const auto& page : pages)
+             if (page.number > kept && page.owner == "entries" && page.type == "leaf")
+                 for (int64_t rowid : rowsOn(held, page.number)) lost.insert(rowid);
+         std::filesystem::resize_file(held.file, uintmax_t(kept) * testsupport::sqlitePageSize(held.file));
+         return lost;
+     }},
+    {"cut to nothing",
+     [](const Held& held) -> std::optional<std::set<int64_t>> {
+         std::filesystem::resize_file(held.file, 0);
+         return std::nullopt;
+     }},
 };
 
 class DamagedStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
