@@ -12,6 +12,7 @@
 #include "platform/native/Standins.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/Heap.h"
 #include "platform/runtime/LoopQueue.h"
 #include "platform/runtime/Runtime.h"
 #include "tavrin/analytics/sdk/Events.h"
@@ -29,6 +30,7 @@ public:
 int main(int argc, char** argv) {
     using namespace platform::runtime;
     platform::runtime::clock().nowMs();  // the process clock counts from here
+    platform::runtime::Heap::returnLargeBlocks();
     LaunchOptions options;
     try {
         options = CommandLine::parse(argc, argv);

@@ -89,8 +89,10 @@ std::shared_ptr<graphics::Plane> thresholdPlane(float threshold, float alpha,
     shader->setAlpha(alpha);
     auto material = std::make_shared<materials::StandardMaterial>(
         std::make_shared<shaders::vertex::StandardVertexShader>(), shader);
-    material->textures().push_back(platform::texture::ConcreteTexture::fromBitmapData(colourPicture()));
-    material->textures().push_back(platform::texture::ConcreteTexture::fromBitmapData(maskPicture()));
+    // Pictures made in memory: a lost context has them uploaded again.
+    for (const BitmapData& picture : {colourPicture(), maskPicture()})
+        material->textures().push_back(platform::texture::ConcreteTexture::fromBitmapData(
+            picture, false, 1, [picture](platform::texture::ConcreteTexture& t) { t.uploadBitmapData(picture); }));
     plane->setMaterial(material);
     if (out) *out = shader;
     return plane;

@@ -1,11 +1,13 @@
 #include "platform/io/PackageLoader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
 #include "platform/io/PackagePath.h"
 #include "platform/io/PngDecoder.h"
+#include "platform/runtime/Heap.h"
 
 namespace platform::io {
 
@@ -21,7 +23,10 @@ struct PackageLoader::Request {
 };
 
 PackageLoader::PackageLoader(std::filesystem::path root, runtime::LoopQueue& loop)
-    : _root(std::move(root)), _loop(loop), _self(std::make_shared<PackageLoader*>(this)) {}
+    : _root(std::move(root)), _loop(loop), _self(std::make_shared<PackageLoader*>(this)) {
+    // File contents of a megabyte or more go back to the system once freed.
+    runtime::Heap::returnLargeBlocks();
+}
 
 PackageLoader::~PackageLoader() = default;
 
@@ -121,12 +126,17 @@ void PackageLoader::step(Token token) {
         r.opened = true;
     }
 
-    std::size_t before = r.data.size();
-    r.data.resize(before + CHUNK_BYTES);
-    r.in.read(reinterpret_cast<char*>(r.data.data() + before), static_cast<std::streamsize>(CHUNK_BYTES));
+    // A chunk never reaches past the size the file had when it was opened:
+    // the buffer then never outgrows its reservation, so a large file is read
+    // into one block and never copied into a larger one.
+    const std::size_t before = r.data.size();
+    const std::size_t want = r.total > before ? std::min<std::size_t>(CHUNK_BYTES, std::size_t(r.total) - before)
+                                              : CHUNK_BYTES;
+    r.data.resize(before + want);
+    r.in.read(reinterpret_cast<char*>(r.data.data() + before), static_cast<std::streamsize>(want));
     r.data.resize(before + static_cast<std::size_t>(r.in.gcount()));
     if (r.in.bad()) return fail("reading package file '" + r.path + "' failed");
-    const bool done = r.in.eof();
+    const bool done = r.in.eof() || (r.total > 0 && r.data.size() >= r.total);
     const std::uint64_t loaded = r.data.size();
 
     if (r.onProgress) {

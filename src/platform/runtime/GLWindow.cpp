@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/runtime/Heap.h"
 
 namespace platform::runtime {
 
@@ -37,6 +38,8 @@ std::unique_ptr<GLWindow> GLWindow::open(const Config& config, std::string* erro
         if (error) *error = why;
         return nullptr;
     };
+    // The driver's texture storage is freed back to the system like our own large buffers.
+    Heap::returnLargeBlocks();
     useOffscreenWithoutDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot start SDL video: ") + SDL_GetError());
 
@@ -119,10 +122,15 @@ GLWindow::~GLWindow() {
 void GLWindow::makeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
 
 void GLWindow::swap() {
-    // The frame is handed to the driver here. The offscreen driver's swap of
-    // its off-screen surface hands over nothing, and the driver then keeps
-    // every texture the frame drew, disposed or not, until something flushes.
-    glFlush();
+    // The frame is handed to the driver here (the offscreen driver's swap of
+    // its off-screen surface hands over nothing, and the driver would keep
+    // every texture the frame drew, disposed or not, until something flushed),
+    // and waited for: a software driver (llvmpipe) holds a scene of some
+    // megabytes for every frame still being drawn and keeps each one it ever
+    // needed, so letting frames queue up behind a busy machine's rasteriser
+    // threads grows the process by tens of megabytes for good. Drawn at 60
+    // frames a second at most, a frame loses nothing by it.
+    glFinish();
     SDL_GL_SwapWindow(_window);
 }
 

@@ -88,9 +88,9 @@ void TextField::redraw(float scale) {
     o.scale = scale;
     _texture = std::make_shared<texture::ConcreteTexture>(req.boxWidth, req.boxHeight, o);
     _texture->uploadBitmapData(result.bitmap);
-    _texture->setRestoreAction([pixels = std::move(result.bitmap)](texture::ConcreteTexture& t) {
-        t.uploadBitmapData(pixels);
-    });
+    // No copy of the pixels is kept: after a lost context the text is drawn
+    // again (the texture goes with its field, so `this` outlives the action).
+    _texture->setRestoreAction([this](texture::ConcreteTexture&) { invalidate(); });
 }
 
 void TextField::ensureLayout() {

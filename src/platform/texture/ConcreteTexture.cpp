@@ -15,6 +15,11 @@ std::set<ConcreteTexture*>& live() {
     static auto* s = new std::set<ConcreteTexture*>;  // outlives textures freed at exit
     return *s;
 }
+
+ConcreteTexture::RestoreAction orCleared(ConcreteTexture::RestoreAction restore) {
+    if (restore) return restore;
+    return [](ConcreteTexture& t) { t.clear(0); };
+}
 }  // namespace
 
 int ConcreteTexture::nextPowerOfTwo(int n) {
@@ -118,13 +123,12 @@ void ConcreteTexture::uploadAtfData(const std::vector<uint8_t>& bytes, std::func
 void ConcreteTexture::clear(uint32_t argb) { uploadBitmapData(BitmapData(_nativeWidth, _nativeHeight, argb)); }
 
 std::shared_ptr<Texture> ConcreteTexture::fromColor(float width, float height, uint32_t argb, float scale) {
-    auto tex = fromBitmapData(BitmapData(std::max(1, int(width * scale)), std::max(1, int(height * scale)), argb),
-                              false, scale);
-    tex->root()->setRestoreAction([argb](ConcreteTexture& t) { t.clear(argb); });
-    return tex;
+    return fromBitmapData(BitmapData(std::max(1, int(width * scale)), std::max(1, int(height * scale)), argb), false,
+                          scale, [argb](ConcreteTexture& t) { t.clear(argb); });
 }
 
-std::shared_ptr<Texture> ConcreteTexture::fromBitmapData(const BitmapData& data, bool mipMapping, float scale) {
+std::shared_ptr<Texture> ConcreteTexture::fromBitmapData(const BitmapData& data, bool mipMapping, float scale,
+                                                         RestoreAction restore) {
     int w = std::max(1, data.width()), h = std::max(1, data.height());
     bool pot = isPowerOfTwo(w) && isPowerOfTwo(h);
     Options o;
@@ -134,13 +138,13 @@ std::shared_ptr<Texture> ConcreteTexture::fromBitmapData(const BitmapData& data,
     int nh = (pot || !mipMapping) ? h : nextPowerOfTwo(h);
     auto base = std::make_shared<ConcreteTexture>(nw, nh, o);
     base->uploadBitmapData(data);
-    base->setRestoreAction([copy = data](ConcreteTexture& t) { t.uploadBitmapData(copy); });
+    base->setRestoreAction(orCleared(std::move(restore)));
     if (nw == w && nh == h) return base;
     return std::make_shared<SubTexture>(base, scene::Rectangle{0, 0, w / scale, h / scale}, true);
 }
 
 std::shared_ptr<ConcreteTexture> ConcreteTexture::fromAtfData(const std::vector<uint8_t>& bytes, float scale,
-                                                              bool useMipMaps) {
+                                                              bool useMipMaps, RestoreAction restore) {
     std::string error;
     auto atf = AtfData::parse(bytes, &error);
     if (!atf) throw std::invalid_argument(error);
@@ -151,7 +155,7 @@ std::shared_ptr<ConcreteTexture> ConcreteTexture::fromAtfData(const std::vector<
     o.mipMapping = useMipMaps && atf->mipLevels() > 1 && isPowerOfTwo(atf->width()) && isPowerOfTwo(atf->height());
     auto tex = std::make_shared<ConcreteTexture>(atf->width(), atf->height(), o);
     tex->uploadAtfData(bytes);
-    tex->setRestoreAction([copy = bytes](ConcreteTexture& t) { t.uploadAtfData(copy); });
+    tex->setRestoreAction(orCleared(std::move(restore)));
     return tex;
 }
 

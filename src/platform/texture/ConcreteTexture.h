@@ -38,12 +38,15 @@ public:
     // Convenience makers. Bitmap textures are premultiplied; container (ATF)
     // textures are not. A size that GL ES 2 cannot hold as it is (mip maps on a
     // size that is no power of two) gets the next powers of two, and the result
-    // is then a region of the requested size. Each keeps its source and gets a
-    // restore action that uploads it again after a lost context.
-    static std::shared_ptr<Texture> fromBitmapData(const BitmapData& data, bool mipMapping = false, float scale = 1);
+    // is then a region of the requested size. None keeps its source: the GPU
+    // holds the only copy of the pixels, and after a lost context `restore`
+    // brings them back (from the file they came from, say); without one the
+    // texture comes back cleared.
+    static std::shared_ptr<Texture> fromBitmapData(const BitmapData& data, bool mipMapping = false, float scale = 1,
+                                                   RestoreAction restore = nullptr);
     // Throws std::invalid_argument with the container's fault.
     static std::shared_ptr<ConcreteTexture> fromAtfData(const std::vector<uint8_t>& bytes, float scale = 1,
-                                                        bool useMipMaps = true);
+                                                        bool useMipMaps = true, RestoreAction restore = nullptr);
     static std::shared_ptr<Texture> fromColor(float width, float height, uint32_t argb, float scale = 1);
     static bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
     static int nextPowerOfTwo(int n);

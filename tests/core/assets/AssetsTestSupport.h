@@ -48,7 +48,7 @@ class FakeLoader : public IUrlLoader {
 public:
     explicit FakeLoader(FakeNet* net) : _net(net) {}
     ~FakeLoader() override { *_alive = false; }
-    void load(const std::string& url, Format, Handlers h) override {
+    void load(const std::string& url, Format format, Handlers h) override {
         _net->requests.push_back(url);
         auto alive = _alive;
         std::string outcome = "fail";
@@ -62,11 +62,17 @@ public:
         }
         std::string data = s ? s->data : std::string();
         auto image = s ? s->image : nullptr;
-        auto answer = [alive, outcome, data, image, url, h]() {
+        auto answer = [alive, outcome, data, image, url, h, format]() {
             if (!*alive) return;
             if (outcome == "ok") {
                 if (h.progress) h.progress(data.size(), data.size());
-                h.complete(data, image);
+                IUrlLoader::Content content;
+                if (format == Format::BINARY)
+                    content.bytes = std::make_shared<std::vector<uint8_t>>(data.begin(), data.end());
+                else
+                    content.text = data;
+                content.image = image;
+                h.complete(std::move(content));
             } else {
                 h.failure("ioError", "Error #2032: Stream Error. URL: " + url);
             }

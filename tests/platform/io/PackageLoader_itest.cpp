@@ -115,6 +115,19 @@ TEST_F(PackageLoaderTest, LargeFileReportsProgressChunkByChunk) {
     EXPECT_EQ(out.progress, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
                                 {PackageLoader::CHUNK_BYTES, total}, {2 * PackageLoader::CHUNK_BYTES, total},
                                 {total, total}}));
+    // Read into the one block reserved for it: never grown into (and copied to) a larger one.
+    EXPECT_EQ(out.value->capacity(), out.value->size());
+}
+
+TEST_F(PackageLoaderTest, AFileOfWholeChunksEndsWithItsLastChunk) {
+    package.write("two.bin", std::string(2 * PackageLoader::CHUNK_BYTES, 'x'));
+    Outcome<std::vector<std::uint8_t>> out;
+    loader.loadBytes("two.bin", out.handlers());
+    loop.runTurn();
+    loop.runTurn();
+    ASSERT_TRUE(out.value.has_value());
+    EXPECT_EQ(out.value->size(), 2 * PackageLoader::CHUNK_BYTES);
+    EXPECT_EQ(out.progress.size(), 2u);
 }
 
 TEST_F(PackageLoaderTest, PngDecodesToRgba) {

@@ -33,7 +33,10 @@ inline std::unique_ptr<texture::TextureAtlas> makeAtlas(uint32_t tint = 0) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 32; ++x)
             if (std::abs(y - 8) * 4 <= 32 - x) bd.setPixel32(x, 20 + y, 0xFFF0D020);
-    auto tex = texture::ConcreteTexture::fromAtfData(texture::AtfData::encodeWithMipChain(bd), 1, false);
+    // Made in memory, so a lost context has it made again.
+    auto tex = texture::ConcreteTexture::fromAtfData(
+        texture::AtfData::encodeWithMipChain(bd), 1, false,
+        [bd](texture::ConcreteTexture& t) { t.uploadAtfData(texture::AtfData::encodeWithMipChain(bd)); });
     std::string error;
     auto atlas = texture::TextureAtlas::fromXml(tex, R"(<TextureAtlas imagePath="test.atf">
         <SubTexture name="red" x="0" y="0" width="16" height="16"/>

@@ -31,7 +31,12 @@ std::shared_ptr<platform::scene::DisplayObject> bootImage(const std::string& pat
     std::string error;
     if (auto bitmap = platform::texture::BitmapData::loadPng(file, &error)) {
         try {
-            return std::make_shared<platform::scene::Image>(platform::texture::ConcreteTexture::fromBitmapData(*bitmap));
+            // After a lost context the image is read from its file again.
+            auto reload = [file](platform::texture::ConcreteTexture& t) {
+                if (auto again = platform::texture::BitmapData::loadPng(file)) t.uploadBitmapData(*again);
+            };
+            return std::make_shared<platform::scene::Image>(
+                platform::texture::ConcreteTexture::fromBitmapData(*bitmap, false, 1, reload));
         } catch (const std::exception& e) {
             error = file + ": " + e.what();
         }

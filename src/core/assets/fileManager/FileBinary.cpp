@@ -23,6 +23,12 @@ FileBinary::~FileBinary() {
     if (_loader) _loader->close();
 }
 
+std::string_view FileBinary::content() const {
+    if (_unloaded) return {};
+    if (_bytes) return {reinterpret_cast<const char*>(_bytes->data()), _bytes->size()};
+    return _text;
+}
+
 void FileBinary::initLoader() {
     if (_loader) _loader->close();
     _loader = UrlLoading::create();
@@ -59,8 +65,8 @@ void FileBinary::request() {
     h.progress = [self](uint64_t loaded, uint64_t total) {
         if (auto s = self()) s->setBytes(loaded, total);
     };
-    h.complete = [self](std::string data, std::shared_ptr<platform::io::RgbaImage>) {
-        if (auto s = self()) s->onComplete(std::move(data));
+    h.complete = [self](IUrlLoader::Content loaded) {
+        if (auto s = self()) s->onComplete(std::move(loaded));
     };
     h.failure = [self](std::string kind, std::string text) {
         if (auto s = self()) s->onFailure(kind, text);
@@ -68,9 +74,11 @@ void FileBinary::request() {
     _loader->load(path(), _format, std::move(h));
 }
 
-void FileBinary::onComplete(std::string data) {
-    _data = std::move(data);
-    if (bytesTotal() == 0) setBytes(_data.size(), _data.size());
+void FileBinary::onComplete(IUrlLoader::Content loaded) {
+    _text = std::move(loaded.text);
+    _bytes = std::move(loaded.bytes);
+    const uint64_t size = content().size();
+    if (bytesTotal() == 0) setBytes(size, size);
     _requested = false;
     setLoaded();
     dispatchComplete();
@@ -98,8 +106,9 @@ void FileBinary::unload() {
     ++_attempt;
     if (_loader) _loader->close();
     _loader.reset();
-    _data.clear();
-    _data.shrink_to_fit();
+    _text.clear();
+    _text.shrink_to_fit();
+    _bytes.reset();
 }
 
 }  // namespace core::assets::fileManager

@@ -14,7 +14,8 @@ public:
     explicit FileBinary(IFileInfoPtr info);
     ~FileBinary() override;
 
-    std::string_view content() const override { return _unloaded ? std::string_view() : std::string_view(_data); }
+    std::string_view content() const override;
+    std::shared_ptr<std::vector<uint8_t>> bytes() const override { return _unloaded ? nullptr : _bytes; }
     // Starts the download. On a loaded file it answers "complete" again and on
     // a failed one "error" again, inside the call; on an unloaded file it
     // starts afresh.
@@ -26,12 +27,13 @@ protected:
 
 private:
     void request();
-    void onComplete(std::string data);
+    void onComplete(IUrlLoader::Content content);
     void onFailure(const std::string& kind, const std::string& text);
 
     std::unique_ptr<IUrlLoader> _loader;
     IUrlLoader::Format _format;
-    std::string _data;
+    std::string _text;                             // a text file
+    std::shared_ptr<std::vector<uint8_t>> _bytes;  // a binary file
     bool _requested = false;
     bool _unloaded = false;
     uint64_t _attempt = 0;

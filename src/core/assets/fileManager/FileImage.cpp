@@ -36,8 +36,8 @@ void FileImage::initLoader() {
     h.progress = [self](uint64_t loaded, uint64_t total) {
         if (auto s = self()) s->setBytes(loaded, total);
     };
-    h.complete = [self](std::string, std::shared_ptr<platform::io::RgbaImage> image) {
-        if (auto s = self()) s->onComplete(std::move(image));
+    h.complete = [self](IUrlLoader::Content content) {
+        if (auto s = self()) s->onComplete(std::move(content.image));
     };
     h.failure = [self](std::string kind, std::string text) {
         if (auto s = self()) s->onFailure(kind, text);
@@ -70,7 +70,11 @@ void FileImage::show() {
     try {
         auto bitmap = textureManager::util::FileTextureData::toBitmap(*_image);
         if (!bitmap) return;
-        auto picture = std::make_shared<platform::scene::Image>(platform::texture::ConcreteTexture::fromBitmapData(*bitmap));
+        // A lost context uploads the file's own decoded image again (no copy is kept for it).
+        auto picture = std::make_shared<platform::scene::Image>(platform::texture::ConcreteTexture::fromBitmapData(
+            *bitmap, false, 1, [image = _image](platform::texture::ConcreteTexture& t) {
+                if (auto again = textureManager::util::FileTextureData::toBitmap(*image)) t.uploadBitmapData(*again);
+            }));
         picture->setSmoothing(_smoothing ? platform::render::TextureSmoothing::Bilinear
                                          : platform::render::TextureSmoothing::None);
         parent->addChild(picture);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/io/RgbaImage.h"
 
@@ -13,10 +14,16 @@ namespace core::assets::fileManager {
 class IUrlLoader {
 public:
     enum class Format { TEXT, BINARY, IMAGE };
+    // What a download gives: the text (TEXT), the bytes (BINARY: shared, so
+    // that a texture made from them takes no copy) or the decoded image (IMAGE).
+    struct Content {
+        std::string text;
+        std::shared_ptr<std::vector<uint8_t>> bytes;
+        std::shared_ptr<platform::io::RgbaImage> image;
+    };
     struct Handlers {
         std::function<void(uint64_t loaded, uint64_t total)> progress;
-        // Text or bytes (TEXT, BINARY), or the decoded image (IMAGE).
-        std::function<void(std::string data, std::shared_ptr<platform::io::RgbaImage> image)> complete;
+        std::function<void(Content content)> complete;
         // kind: "ioError" or "securityError"; text: the runtime's description.
         std::function<void(std::string kind, std::string text)> failure;
     };

@@ -51,18 +51,19 @@ public:
         auto progress = h.progress;
         switch (format) {
             case Format::TEXT:
-                _token = pl.loadText(url, {[c = h.complete](std::string text) { c(std::move(text), nullptr); },
+                _token = pl.loadText(url, {[c = h.complete](std::string text) { c({std::move(text), nullptr, nullptr}); },
                                            failure, progress});
                 break;
             case Format::BINARY:
                 _token = pl.loadBytes(url, {[c = h.complete](std::vector<std::uint8_t> bytes) {
-                                                c(std::string(bytes.begin(), bytes.end()), nullptr);
+                                                c({{}, std::make_shared<std::vector<std::uint8_t>>(std::move(bytes)),
+                                                   nullptr});
                                             },
                                             failure, progress});
                 break;
             case Format::IMAGE:
                 _token = pl.loadImage(url, {[c = h.complete](platform::io::RgbaImage image) {
-                                                c({}, std::make_shared<platform::io::RgbaImage>(std::move(image)));
+                                                c({{}, nullptr, std::make_shared<platform::io::RgbaImage>(std::move(image))});
                                             },
                                             failure, progress});
                 break;

@@ -19,8 +19,11 @@ FileTextureData FileTextureData::read(const fileManager::IFile& file) {
     FileTextureData data;
     auto info = file.file();
     if (info && info->type() == fileManager::FileInfo::BINARY_TYPE) {
-        auto content = file.content();
-        data.bytes = std::make_shared<std::vector<uint8_t>>(content.begin(), content.end());
+        data.bytes = file.bytes();
+        if (!data.bytes) {
+            auto content = file.content();
+            data.bytes = std::make_shared<std::vector<uint8_t>>(content.begin(), content.end());
+        }
     } else if (auto image = file.image()) {
         data.bitmap = toBitmap(*image);
     }

@@ -9,7 +9,8 @@
 namespace core::assets::textureManager::util {
 
 // The pixel data a loaded file offers a texture: its bytes when it is of the
-// binary type, else a copy of its decoded image (null when it has none).
+// binary type (the file's own, shared, not a copy), else a copy of its
+// decoded image (null when it has none).
 struct FileTextureData {
     std::shared_ptr<platform::texture::BitmapData> bitmap;
     std::shared_ptr<std::vector<uint8_t>> bytes;

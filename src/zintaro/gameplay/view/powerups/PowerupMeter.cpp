@@ -73,7 +73,11 @@ std::shared_ptr<platform::runtime::RgbaImage> PowerupMeter::cachedImage(const st
 std::shared_ptr<platform::texture::Texture> PowerupMeter::textureFromFile(const std::string& file) {
     auto image = cachedImage(game::settings::AssetsList::getTexturePath(file), "the powerup meter shows no fill");
     if (!image) return nullptr;
-    return platform::texture::ConcreteTexture::fromBitmapData(platform::texture::BitmapData(*image));
+    // The file cache keeps the decoded image; a lost context uploads it again
+    // from there instead of from a copy of its own.
+    return platform::texture::ConcreteTexture::fromBitmapData(
+        platform::texture::BitmapData(*image), false, 1,
+        [image](platform::texture::ConcreteTexture& t) { t.uploadBitmapData(platform::texture::BitmapData(*image)); });
 }
 
 void PowerupMeter::readSparkleGuide() {
