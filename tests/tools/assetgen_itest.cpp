@@ -133,8 +133,6 @@ KtxInfo readKtx(const fs::path& p) {
     w = std::max(1u, w / 2);
     h = std::max(1u, h / 2);
   }
-  EXPECT_EQ(w, 1u);
-  EXPECT_EQ(h, 1u);
   EXPECT_EQ(at, b.size()) << p;
   return k;
 }
@@ -391,6 +389,7 @@ TEST(PackageAssets, AtlasRectanglesLieInsideTheirImagesAndDoubleAtSetTwo) {
       const Atlas atlas = readAtlas(textures(set) / (std::string(name) + ".xml"));
       EXPECT_EQ(atlas.imagePath, std::string(name) + ".atf");
       const KtxInfo k = readKtx(textures(set) / atlas.imagePath);
+      EXPECT_EQ(k.levels, 1u) << name << " @" << set << "x: level 0 alone, no mip chain";
       EXPECT_LE(k.width, static_cast<unsigned>(maxSide));
       EXPECT_LE(k.height, static_cast<unsigned>(maxSide));
       std::vector<Rect> rects;

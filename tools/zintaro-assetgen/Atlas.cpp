@@ -54,6 +54,10 @@ PackedAtlas packAtlas(const std::string& atlasName, const std::vector<NamedImage
 void writeAtlas(const std::string& dir, const std::string& base, const PackedAtlas& atlas) {
   namespace fs = std::filesystem;
   fs::create_directories(dir);
+  // No mip chain: the game draws its atlas art at about the size of its texels
+  // (each texture set for its own screens), never much smaller, and uploads
+  // level 0 alone; the lower levels would only add a third to every file, and
+  // to the memory that holds it while it loads.
   writeKtx((fs::path(dir) / (base + ".atf")).string(), atlas.page);
   std::ostringstream o;
   o << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"" << base << ".atf\">\n";

@@ -65,39 +65,6 @@ void blit(Image& dst, const Image& src, int x, int y) {
   }
 }
 
-Image halve(const Image& src) {
-  const int w = src.width > 1 ? src.width / 2 : 1;
-  const int h = src.height > 1 ? src.height / 2 : 1;
-  Image out(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      unsigned long sum[4] = {0, 0, 0, 0};
-      int n = 0;
-      for (int dy = 0; dy < 2; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-          const int sx = src.width > 1 ? x * 2 + dx : 0;
-          const int sy = src.height > 1 ? y * 2 + dy : 0;
-          const std::uint8_t* p = src.at(sx, sy);
-          sum[0] += p[0] * p[3];
-          sum[1] += p[1] * p[3];
-          sum[2] += p[2] * p[3];
-          sum[3] += p[3];
-          ++n;
-        }
-      }
-      std::uint8_t* o = out.at(x, y);
-      const unsigned long a = sum[3];
-      if (a == 0) {
-        o[0] = o[1] = o[2] = o[3] = 0;
-        continue;
-      }
-      for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>((sum[c] + a / 2) / a);
-      o[3] = static_cast<std::uint8_t>((a + n / 2) / n);
-    }
-  }
-  return out;
-}
-
 void writePng(const std::string& path, const Image& image) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write " + path);

@@ -25,9 +25,6 @@ Image imageFromSurface(cairo_surface_t* surface);
 cairo_surface_t* surfaceFromImage(const Image& image);
 // Copies src into dst at (x, y) (no blending).
 void blit(Image& dst, const Image& src, int x, int y);
-// Halves an image with a 2x2 box filter in premultiplied space (odd sizes keep
-// their last row/column), exactly in integers.
-Image halve(const Image& src);
 // Writes a PNG without time or text chunks, so the bytes depend on pixels only.
 void writePng(const std::string& path, const Image& image);
 

@@ -19,11 +19,7 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 }  // namespace
 
-void writeKtx(const std::string& path, const Image& level0) {
-  std::vector<Image> levels;
-  levels.push_back(level0);
-  while (levels.back().width > 1 || levels.back().height > 1) levels.push_back(halve(levels.back()));
-
+void writeKtx(const std::string& path, const Image& image) {
   std::vector<std::uint8_t> out(IDENTIFIER, IDENTIFIER + 12);
   put32(out, 0x04030201);  // endianness: written little-endian
   put32(out, GL_UNSIGNED_BYTE);
@@ -31,18 +27,15 @@ void writeKtx(const std::string& path, const Image& level0) {
   put32(out, GL_RGBA);
   put32(out, GL_RGBA8);
   put32(out, GL_RGBA);  // glBaseInternalFormat
-  put32(out, static_cast<std::uint32_t>(level0.width));
-  put32(out, static_cast<std::uint32_t>(level0.height));
+  put32(out, static_cast<std::uint32_t>(image.width));
+  put32(out, static_cast<std::uint32_t>(image.height));
   put32(out, 0);  // pixelDepth
   put32(out, 0);  // numberOfArrayElements
   put32(out, 1);  // numberOfFaces
-  put32(out, static_cast<std::uint32_t>(levels.size()));
+  put32(out, 1);  // numberOfMipmapLevels
   put32(out, 0);  // bytesOfKeyValueData
-  for (const Image& level : levels) {
-    put32(out, static_cast<std::uint32_t>(level.rgba.size()));
-    out.insert(out.end(), level.rgba.begin(), level.rgba.end());
-    while (out.size() % 4 != 0) out.push_back(0);  // rows of RGBA8 are always 4-aligned already
-  }
+  put32(out, static_cast<std::uint32_t>(image.rgba.size()));
+  out.insert(out.end(), image.rgba.begin(), image.rgba.end());  // RGBA8 rows are 4-aligned already
   std::ofstream f(path, std::ios::binary);
   if (!f) throw std::runtime_error("cannot write " + path);
   f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));

@@ -1,14 +1,13 @@
 #pragma once
 // The compressed-texture container of the package (files named *.atf): the
-// KTX 1.1 layout with uncompressed RGBA8 data and its full mip chain. See
-// docs/texture-container.md.
+// KTX 1.1 layout with uncompressed RGBA8 data. See docs/texture-container.md.
 #include "Image.h"
 
 #include <string>
 
 namespace assetgen {
 
-// Writes the image and every mip level down to 1 x 1.
-void writeKtx(const std::string& path, const Image& level0);
+// Writes the image as the container's one level (no mip chain).
+void writeKtx(const std::string& path, const Image& image);
 
 }  // namespace assetgen

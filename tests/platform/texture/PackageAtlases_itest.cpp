@@ -29,7 +29,7 @@ std::unique_ptr<TextureAtlas> loadAtlas(const std::string& set, const std::strin
     auto header = AtfData::parse(bytes, &error);
     EXPECT_TRUE(header) << base << ".atf: " << error;
     if (!header) return nullptr;
-    EXPECT_GT(header->mipLevels(), 1);
+    EXPECT_EQ(header->mipLevels(), 1);
     auto tex = ConcreteTexture::fromAtfData(bytes, 1, false);
     auto xml = readBytes(base + ".xml");
     auto atlas = TextureAtlas::fromXml(tex, std::string(xml.begin(), xml.end()), base + ".xml", &error);
