@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/data/Value.h"
 #include "support/TempDir.h"
@@ -24,18 +25,53 @@ Value json(const ToolRun& r) {
 }  // namespace
 
 // The exit status follows the bands: 0 when every rated level is in its band,
-// 1 when one is won less often than its floor, with the reason.
+// 1 when one is won less often than its floor or leaves a band of the
+// campaign, with the reason; with --floors-only (CI's short run) only a floor counts.
 TEST(LevelsTool, RateExitsByTheBands) {
+    testsupport::TempDir dir("zintaro-levels");
+    // Level 5 takes level 4's layout: the campaign's variety band, no floor.
+    std::string text = testsupport::readFile(fixture());
+    const size_t five = text.find("<_sKey>easy-5</_sKey>");
+    text.replace(text.find("##b.##", five), 6, "#.b..#");
+    const std::string repeated = dir.write("repeated.xml", text).string();
     struct Case {
-        const char* levels;
+        std::string file;
+        const char* args;
         int status;
         const char* says;
     };
-    for (const Case& c : {Case{"4-5", 0, "every level in its band"}, Case{"3-4", 1, "below its floor of 85.0 %"}}) {
-        ToolRun r = levelsTool("rate " + fixture() + " --levels " + c.levels + " --seeds 6 --jobs 2");
-        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    for (const Case& c : {Case{fixture(), "--levels 4-5", 0, "every level in its band"},
+                          Case{fixture(), "--levels 3-4", 1, "below its floor of 85.0 %"},
+                          Case{fixture(), "--levels 3-4 --floors-only", 1, "below its floor of 85.0 %"},
+                          Case{repeated, "--levels 4-5", 1, "variety: the same layout as level 4"},
+                          Case{repeated, "--levels 4-5 --floors-only", 0, "out of a campaign band"}}) {
+        ToolRun r = levelsTool("rate " + c.file + " " + c.args + " --seeds 6 --jobs 2");
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     }
+}
+
+// rate and tune play the seeds they are given: from --first-seed on, rate
+// from 10000 and tune from 0 by default. The game of a seed is the simulator's
+// game of that seed.
+TEST(LevelsTool, RateAndTunePlayTheirSeeds) {
+    struct Case {
+        std::string args;
+        unsigned long long first;
+    };
+    for (const Case& c : {Case{"rate " + fixture() + " --levels 4-4 --seeds 2", 10000}, Case{"rate " + fixture() + " --levels 4-4 --seeds 2 --first-seed 3", 3},
+                          Case{"tune " + fixture() + " 4 --seeds 2", 0}, Case{"tune " + fixture() + " 4 --seeds 2 --first-seed 7", 7}}) {
+        ToolRun r = levelsTool(c.args + " --jobs 2 --json");
+        ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        EXPECT_EQ(json(r)["firstSeed"].asNumber(), double(c.first)) << c.args;
+    }
+    ToolRun one = levelsTool("rate " + fixture() + " --levels 4-4 --first-seed 5 --seeds 1 --weak none --json");
+    ASSERT_EQ(one.status, 0) << one.err;
+    const Value rated = json(one);
+    EXPECT_EQ(rated["weakStrategy"].str(), "");
+    ToolRun sim = testsupport::runTool("zintaro-boardsim", "--levels " + fixture() + " --level 3 --seed 5 --autoplay --strategy goal --json");
+    ASSERT_EQ(sim.status, 0) << sim.err;
+    EXPECT_EQ(rated["levels"].at(0)["score"]["p50"].asNumber(), json(sim)["final"]["score"].asNumber());
 }
 
 // Per level: win rate, moves, score percentiles, stars, end reasons; the first
@@ -67,18 +103,25 @@ TEST(LevelsTool, RateJsonCarriesTheFiguresAndTheTutorial) {
     EXPECT_TRUE(combination["inBand"].isTrue());
 }
 
-// The report holds the zones, the end of the regular levels, the first
-// appearances, the tutorial checks and one row per level.
-TEST(LevelsTool, RateWritesTheReport) {
+// The report holds the command that regenerates it, the seeds, the verdict and
+// the bands (the lint's errors at the rated levels among them), the
+// zones, the end of the regular levels, the first appearances, the tutorial
+// checks and one row per level with both players' win rates; the curve is
+// drawn beside it and shown in it.
+TEST(LevelsTool, RateWritesTheReportAndTheCurve) {
     testsupport::TempDir dir("zintaro-levels");
-    const std::string report = (dir / "rating.md").string();
-    ToolRun r = levelsTool("rate " + fixture() + " --levels 1-2 --seeds 3 --jobs 2 --report " + report);
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string report = (dir / "rating.md").string(), curve = (dir / "curve.png").string();
+    const std::string args = "rate " + fixture() + " --levels 1-2 --seeds 3 --jobs 2 --report " + report + " --curve " + curve;
+    ToolRun r = levelsTool(args);
+    ASSERT_EQ(r.status, 1) << r.out << r.err;  // level 2 lacks its tutorial shape
     const std::string text = testsupport::readFile(report);
-    for (const char* part : {"# Level rating", "## Zones", "## First appearances", "## Tutorial checks", "## Levels",
-                             "| masks \"b\" \"B\" \"c\" | 4 |", "| 1 | 0 | tutorial | none |", "| 2 | 0 | tutorial | score 200 |"}) {
+    for (const std::string part : std::vector<std::string>{"# Level rating", "seeds 10000 to 10002", "Regenerate with `zintaro-levels " + args + "`",
+                                   "**1 of 9 bands do not hold: lint.**", "level 2 (index 1): level 2 has one Col or Row meter", "## Bands", "## Zones", "## First appearances", "## Tutorial checks",
+                                   "## Levels", "![Win rate by level, both players](curve.png)", "| `random` |",
+                                   "| masks \"b\" \"B\" \"c\" | 4 |", "| 1 | 0 | tutorial | none |", "| 2 | 0 | tutorial | score 200 |"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     }
+    EXPECT_EQ(testsupport::pngSize(curve), (std::pair<int, int>{1400, 560}));
 }
 
 // The move limit is the shortest that reaches the target (the win rate never
@@ -124,6 +167,10 @@ TEST(LevelsTool, BadFilesAndArguments) {
                           Case{"tune " + fixture() + " 8", 2, "does not exist: the file holds levels 1 to 7"},
                           Case{"rate " + fixture() + " --seeds 0", 2, "--seeds takes"},
                           Case{"rate " + fixture() + " --strategy best", 2, "--strategy takes"},
+                          Case{"rate " + fixture() + " --weak best", 2, "--weak takes"},
+                          Case{"rate " + fixture() + " --first-seed -1", 2, "--first-seed takes"},
+                          Case{"tune " + fixture() + " 2 --first-seed x", 2, "--first-seed takes"},
+                          Case{"rate " + fixture() + " --levels 1-2 --seeds 1 --curve /nonexistent/dir/c.png", 1, "cannot write the picture"},
                           Case{"tune " + fixture() + " 2 --target 1.5", 2, "--target takes"},
                           Case{"show " + fixture() + " 2", 2, "show needs --png"},
                           Case{"fly", 2, "unknown command fly"}}) {

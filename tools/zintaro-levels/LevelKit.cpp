@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 #include "zintaro/game/settings/levels/LevelFile.h"
@@ -170,14 +171,60 @@ bool anyChar(const std::vector<std::string>& lines, const std::string& chars) {
     }
     return false;
 }
+}  // namespace
 
-// The named powerups of the meters (an unknown name gives no symbol of its own).
 uint32_t namedMeterPowerups(const LevelParams& level) {
     uint32_t bits = 0;
     for (int32_t t : level.powerupData().singlePowerupTypes()) bits |= t > 0 ? uint32_t(t) : 0u;
     return bits;
 }
-}  // namespace
+
+std::string powerupName(uint32_t bit) { return zintaro::gameplay::board::powerups::PowerupsHelper::getPowerupComboStringFromBit(bit); }
+
+std::vector<std::string> goalKinds(const LevelParams& level) {
+    const auto& g = level.goalData();
+    std::vector<std::string> kinds;
+    if (g.scoreRequired() != 0) kinds.push_back("score");
+    if (g.doClearBaddies()) kinds.push_back("masks");
+    if (g.doClearGlass()) kinds.push_back("glass");
+    if (g.doClearCages()) kinds.push_back("cages");
+    if (g.doClearImmovableTiles()) kinds.push_back("immovable");
+    if (g.doClearMagicGems()) kinds.push_back("gems");
+    if (!g.powerupsRequired().empty()) kinds.push_back("combination");
+    return kinds;
+}
+
+std::string silhouette(const LevelParams& level) {
+    const int cols = int(level.gridCols()), rows = int(level.gridRows());
+    std::string s = std::to_string(cols) + "x" + std::to_string(rows) + ":";
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) s += layoutAt(level, c, r) == '#' ? '#' : '.';
+        s += '/';
+    }
+    return s;
+}
+
+std::vector<int> firstLevels(const LevelFileView& file) {
+    std::vector<int> first(features().size(), 0);
+    for (size_t f = 0; f < first.size(); ++f) {
+        for (int n = 1; n <= file.count() && !first[f]; ++n) {
+            if (hasFeature(file.level(n), f)) first[f] = n;
+        }
+    }
+    return first;
+}
+
+std::string pct(double share) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(1) << share * 100 << " %";
+    return s.str();
+}
+
+std::string num(double v) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(0) << v;
+    return s.str();
+}
 
 const std::vector<Feature>& features() {
     static const std::vector<Feature> list{
@@ -192,8 +239,8 @@ const std::vector<Feature>& features() {
         {"magic gems \"g\" \"G\"", 71},
         {"Slash and BackSlash powerups", 77},
         {"black holes \"h\" \"H\"", 82},
-        {"the strongest walls \"Y\" \"z\" \"Z\"", 121},
-        {"divisible tiles", 0},
+        {"the strongest walls \"Y\" \"z\" \"Z\"", 121, true},
+        {"divisible tiles", 0, true},
         {"walls \"x\" \"X\" \"y\"", 0},
         {"Bomb powerup", 0},
         {"Col powerup", 0},

@@ -66,10 +66,29 @@ int subgoalCount(const LevelParams& level);
 struct Feature {
     std::string name;
     int firstLevel;
+    // A feature of the hardcore zone: it comes back in later hardcore levels.
+    bool hardcore = false;
 };
 const std::vector<Feature>& features();
 // Whether the level holds the feature of that index in features().
 bool hasFeature(const LevelParams& level, size_t feature);
+
+// The kinds of the level's subgoals: "score", "masks", "glass", "cages",
+// "immovable", "gems", "combination".
+std::vector<std::string> goalKinds(const LevelParams& level);
+// The board's size and its cells without a tile ("#"), as one text: two levels
+// with the same text have the same silhouette.
+std::string silhouette(const LevelParams& level);
+// The named powerups of the meters (an unknown name gives no symbol of its own).
+uint32_t namedMeterPowerups(const LevelParams& level);
+// The name of one powerup bit ("Bomb").
+std::string powerupName(uint32_t bit);
+// The first level (displayed number) holding each feature of features(), 0 for none.
+std::vector<int> firstLevels(const LevelFileView& file);
+
+// "72.5 %" of a share, and a whole number of a real, for reports.
+std::string pct(double share);
+std::string num(double v);
 
 // Layout character at (col, row); '.' outside the written lines (the game's rule).
 char layoutAt(const LevelParams& level, int col, int row);

@@ -357,13 +357,11 @@ private:
 
     void lintFirstAppearances() {
         const auto& list = features();
+        const auto firsts = firstLevels(_file);
         for (size_t f = 0; f < list.size(); ++f) {
             const int due = list[f].firstLevel;
             if (due == 0) continue;
-            int first = 0;
-            for (int n = 1; n <= _file.count() && !first; ++n) {
-                if (hasFeature(_file.level(n), f)) first = n;
-            }
+            const int first = firsts[size_t(f)];
             if (first && first < due) {
                 add(first, "first-appearance",
                     list[f].name + " appear at level " + std::to_string(first) + ", before level " + std::to_string(due) +

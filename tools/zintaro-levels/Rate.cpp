@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Campaign.h"
+#include "Lint.h"
 #include "zintaro-boardsim/BoardSim.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/gameplay/board/moves/LevelCompleteReasons.h"
@@ -166,20 +168,6 @@ std::vector<GameResult> runJobs(const std::vector<Job>& jobs, Player::Strategy s
     return out;
 }
 
-std::string pct(double share) {
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(1) << share * 100 << " %";
-    return s.str();
-}
-
-std::string num(double v) {
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(0) << v;
-    return s.str();
-}
-
-double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
-
 }  // namespace
 
 GameResult playGame(const LevelParams& level, int number, unsigned long long seed, Player::Strategy strategy) {
@@ -234,6 +222,14 @@ std::vector<GameResult> playGames(const LevelParams& level, int number, const st
     return runJobs(list, strategy, jobs);
 }
 
+double median(std::vector<double> values) { return percentile(std::move(values), 0.5); }
+
+std::vector<unsigned long long> seedRange(unsigned long long first, int count) {
+    std::vector<unsigned long long> seeds;
+    for (int s = 0; s < count; ++s) seeds.push_back(first + (unsigned long long)s);
+    return seeds;
+}
+
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -242,19 +238,35 @@ double percentile(std::vector<double> values, double p) {
     return values[std::clamp(rank, size_t(1), values.size()) - 1];
 }
 
-bool Rating::allInBand() const {
+bool Rating::allAboveFloors() const {
     for (const auto& l : levels) {
-        if (!l.inBand()) return false;
+        if (!l.aboveFloor()) return false;
     }
-    return !zonesFalling || *zonesFalling;
+    return true;
 }
 
-Rating rate(const LevelFileView& file, const std::vector<int>& numbers, const std::vector<GameResult>& games, int seeds,
-            const std::string& strategy) {
+bool Rating::allInBand() const {
+    if (!allAboveFloors()) return false;
+    for (const auto& b : bands) {
+        if (!b.holds()) return false;
+    }
+    return lintErrors.empty();
+}
+
+const LevelRating* Rating::level(int number) const {
+    for (const auto& l : levels) {
+        if (l.level == number) return &l;
+    }
+    return nullptr;
+}
+
+Rating rate(const LevelFileView& file, const std::vector<int>& numbers, const RatedGames& played) {
     Rating rating;
     rating.file = file.path;
-    rating.seeds = seeds;
-    rating.strategy = strategy;
+    rating.firstSeed = played.firstSeed;
+    rating.seeds = played.seeds;
+    rating.strategy = played.strategy;
+    rating.weakStrategy = played.weakStrategy;
     for (int n : numbers) {
         const LevelParams& params = file.level(n);
         LevelRating l;
@@ -264,18 +276,25 @@ Rating rate(const LevelFileView& file, const std::vector<int>& numbers, const st
         l.goal = goalSummary(params);
         l.movesAllowed = params.movesData().movesAllowed();
         l.floor = winRateFloor(l.kind);
+        const auto& thresholds = params.starsData().getCurrentStarThresholds();
+        l.firstStar = thresholds.empty() ? 0 : thresholds.front();
         std::vector<double> moves, movesToWin, scores;
-        for (const auto& g : games) {
+        for (const auto& g : played.games) {
             if (g.level != n) continue;
             ++l.games;
             moves.push_back(g.movesUsed);
             scores.push_back(g.score);
             l.reasons[g.reason.empty() ? "(none)" : g.reason] += 1;
+            if (g.reason == zintaro::gameplay::board::moves::LevelCompleteReasons::GAMEOVER_REASON_NO_MATCHABLE_TILES &&
+                l.movesAllowed > 0 && g.movesUsed < l.movesAllowed) {
+                ++l.deadEnds;
+            }
             if (!g.fault.empty()) {
                 if (!l.faults) l.firstFault = "seed " + std::to_string(g.seed) + ": " + g.fault;
                 ++l.faults;
             }
             if (g.won) {
+                l.lowestWinningScore = l.wins ? std::min(l.lowestWinningScore, g.score) : g.score;
                 ++l.wins;
                 movesToWin.push_back(g.movesUsed);
                 l.stars[std::clamp(g.stars, 0, 3)] += 1;
@@ -292,13 +311,21 @@ Rating rate(const LevelFileView& file, const std::vector<int>& numbers, const st
             tally("ends where instruction 9 comes", g.checks.endedByTutorial);
             tally("from the 9th move end: 4+ masks and an edge powerup", g.checks.ninthMove);
         }
+        for (const auto& g : played.weakGames) {
+            if (g.level != n) continue;
+            ++l.weakGames;
+            l.weakWins += g.won;
+        }
         l.medianMovesUsed = median(moves);
         l.medianMovesToWin = median(movesToWin);
         l.scoreP10 = percentile(scores, 0.1);
         l.scoreP50 = percentile(scores, 0.5);
         l.scoreP90 = percentile(scores, 0.9);
         if (l.winRate() < l.floor) l.outOfBand.push_back("won " + pct(l.winRate()) + ", below its floor of " + pct(l.floor));
-        if (l.stars[0]) l.outOfBand.push_back(std::to_string(l.stars[0]) + " wins earned no star (ST_1 too high)");
+        if (l.stars[0]) {
+            l.outOfBand.push_back(std::to_string(l.stars[0]) + " wins earned no star (the lowest at " + num(l.lowestWinningScore) +
+                                  ", ST_1 " + std::to_string(l.firstStar) + ")");
+        }
         if (l.faults) l.outOfBand.push_back(std::to_string(l.faults) + " games could not go on (" + l.firstFault + ")");
         for (const auto& [name, t] : l.checks) {
             const double need = n == 6 ? LEVEL_6_CHECK_SHARE : 1.0;
@@ -315,12 +342,16 @@ Rating rate(const LevelFileView& file, const std::vector<int>& numbers, const st
         zr.zone = int(z);
         zr.firstLevel = starts[z];
         zr.lastLevel = z + 1 < starts.size() ? starts[z + 1] - 1 : file.count();
-        std::vector<double> rates;
+        std::vector<double> rates, weak;
         for (const auto& l : rating.levels) {
-            if (l.zone == int(z)) rates.push_back(l.winRate());
+            if (l.zone != int(z)) continue;
+            rates.push_back(l.winRate());
+            weak.push_back(l.weakWinRate());
         }
         zr.levels = int(rates.size());
+        zr.whole = zr.levels > 0 && zr.levels == zr.lastLevel - zr.firstLevel + 1;
         zr.medianWinRate = median(rates);
+        zr.weakMedianWinRate = median(weak);
         everyZone &= zr.levels > 0;
         rating.zones.push_back(zr);
     }
@@ -328,6 +359,14 @@ Rating rate(const LevelFileView& file, const std::vector<int>& numbers, const st
         bool falling = true;
         for (size_t z = 1; z < rating.zones.size(); ++z) falling &= rating.zones[z].medianWinRate < rating.zones[z - 1].medianWinRate;
         rating.zonesFalling = falling;
+    }
+    judgeCampaign(file, rating);
+    const bool wholeFile = int(numbers.size()) == file.count();
+    for (const auto& f : lint(file)) {
+        if (!f.error || f.rule.rfind("campaign.", 0) == 0) continue;
+        if (f.level ? std::find(numbers.begin(), numbers.end(), f.level) != numbers.end() : wholeFile) {
+            rating.lintErrors.push_back(describe(file, f));
+        }
     }
     return rating;
 }
@@ -353,16 +392,29 @@ json toJson(const Rating& r) {
                           {"score", {{"p10", l.scoreP10}, {"p50", l.scoreP50}, {"p90", l.scoreP90}}},
                           {"stars", {l.stars[0], l.stars[1], l.stars[2], l.stars[3]}},
                           {"reasons", l.reasons},
+                          {"deadEnds", l.deadEnds},
+                          {"lowestWinningScore", l.lowestWinningScore},
+                          {"firstStar", l.firstStar},
+                          {"weak", {{"games", l.weakGames}, {"wins", l.weakWins}, {"winRate", l.weakWinRate()}}},
+                          {"campaign", l.campaign},
+                          {"aboveFloor", l.aboveFloor()},
                           {"faults", l.faults},
                           {"checks", checks}});
     }
     json zones = json::array();
     for (const auto& z : r.zones) {
         zones.push_back({{"zone", z.zone}, {"firstLevel", z.firstLevel}, {"lastLevel", z.lastLevel}, {"levels", z.levels},
-                         {"medianWinRate", z.medianWinRate}});
+                         {"whole", z.whole}, {"medianWinRate", z.medianWinRate}, {"weakMedianWinRate", z.weakMedianWinRate}});
     }
-    json doc{{"file", r.file}, {"seeds", r.seeds}, {"strategy", r.strategy}, {"levels", levels}, {"zones", zones},
-             {"allInBand", r.allInBand()}};
+    json bands = json::array();
+    for (const auto& b : r.bands) {
+        json faults = json::array();
+        for (const auto& [level, why] : b.faults) faults.push_back({{"level", level}, {"why", why}});
+        bands.push_back({{"name", b.name}, {"rule", b.rule}, {"judged", b.judged}, {"holds", b.holds()}, {"faults", faults}});
+    }
+    json doc{{"file", r.file},       {"firstSeed", r.firstSeed}, {"seeds", r.seeds},          {"strategy", r.strategy},
+             {"weakStrategy", r.weakStrategy}, {"levels", levels}, {"zones", zones}, {"bands", bands}, {"lintErrors", r.lintErrors},
+             {"allAboveFloors", r.allAboveFloors()}, {"allInBand", r.allInBand()}};
     if (r.zonesFalling) doc["zonesFalling"] = *r.zonesFalling;
     return doc;
 }
@@ -370,13 +422,16 @@ json toJson(const Rating& r) {
 void printRating(const Rating& r, std::ostream& out) {
     for (const auto& l : r.levels) {
         out << "level " << l.level << " (zone " << l.zone << ", " << kindName(l.kind) << "): won " << pct(l.winRate())
-            << " (floor " << pct(l.floor) << "), moves " << num(l.medianMovesUsed) << "/" << l.movesAllowed << ", score p50 "
-            << num(l.scoreP50) << ", stars " << l.stars[1] << "/" << l.stars[2] << "/" << l.stars[3];
+            << " (floor " << pct(l.floor) << ")";
+        if (l.weakGames) out << ", " << r.weakStrategy << " " << pct(l.weakWinRate());
+        out << ", moves " << num(l.medianMovesUsed) << "/" << l.movesAllowed << ", score p50 " << num(l.scoreP50) << ", stars "
+            << l.stars[1] << "/" << l.stars[2] << "/" << l.stars[3];
         if (l.inBand()) {
             out << ": in band\n";
         } else {
-            out << ": OUT OF BAND";
+            out << ": " << (l.aboveFloor() ? "out of a campaign band" : "OUT OF BAND");
             for (const auto& why : l.outOfBand) out << "; " << why;
+            for (const auto& why : l.campaign) out << "; " << why;
             out << "\n";
         }
     }
@@ -385,82 +440,22 @@ void printRating(const Rating& r, std::ostream& out) {
                           << pct(z.medianWinRate) << "\n";
     }
     if (r.zonesFalling) out << "median win rates " << (*r.zonesFalling ? "fall zone by zone" : "DO NOT fall zone by zone") << "\n";
-    int out_ = 0;
-    for (const auto& l : r.levels) out_ += !l.inBand();
-    out << r.levels.size() << " levels, " << r.seeds << " seeds, strategy " << r.strategy << ": "
-        << (r.allInBand() ? "every level in its band" : std::to_string(out_) + " out of band") << "\n";
-}
-
-void writeReport(const LevelFileView& file, const Rating& r, std::ostream& out) {
-    out << "# Level rating\n\n";
-    out << "`zintaro-levels rate` of `" << file.path << "`: " << r.levels.size() << " levels, " << r.seeds
-        << " seeds each (seeds 0 to " << r.seeds - 1 << "), strategy `" << r.strategy << "`, the tutorial played as its "
-        << "instructions ask. Regenerate with `zintaro-levels rate " << file.path << " --seeds " << r.seeds << " --report "
-        << "docs/levels/rating.md`.\n\n";
-    out << (r.allInBand() ? "**Every level is in its band.**" : "**Some levels are out of their band.**") << "\n\n";
-    out << "Bands: the tutorial levels (1, 2, 3, 6, 7, 14, 33) and the rate-prompt levels (18, 37) are won in at least "
-        << pct(winRateFloor(LevelKind::Tutorial)) << " of the seeds, every other regular level in at least "
-        << pct(winRateFloor(LevelKind::Regular)) << ", the hardcore levels in at least " << pct(winRateFloor(LevelKind::Hardcore))
-        << "; every win earns a star; level 1's checks hold on every seed, level 6's on at least " << pct(LEVEL_6_CHECK_SHARE)
-        << ".\n\n";
-
-    out << "## Zones\n\n| zone | levels | first level | median win rate |\n|---|---|---|---|\n";
-    for (const auto& z : r.zones) {
-        out << "| " << z.zone << " | " << z.firstLevel << "–" << z.lastLevel << " | " << z.firstLevel << " | "
-            << (z.levels ? pct(z.medianWinRate) : "not rated") << " |\n";
+    for (const auto& why : r.lintErrors) out << "lint: " << why << "\n";
+    for (const auto& b : r.bands) {
+        if (!b.judged) continue;
+        out << "band " << b.name << ": " << (b.holds() ? "holds" : "DOES NOT HOLD") << "\n";
+        for (const auto& [level, why] : b.faults) out << "  " << (level ? "level " + std::to_string(level) + ": " : "") << why << "\n";
     }
-    if (r.zonesFalling) out << "\nThe median win rate " << (*r.zonesFalling ? "falls" : "does **not** fall") << " zone by zone.\n";
-    int end = 0;
-    std::vector<int> hardcore;
-    for (int n = 1; n <= file.count(); ++n) {
-        if (file.level(n).isRegularLevelsEnd()) end = n;
-        if (file.level(n).isHardcoreLevel()) hardcore.push_back(n);
-    }
-    out << "\nThe regular levels end at level " << end << " (`_bIsRegularLevelsEnd` \"true\", the only level with it). ";
-    if (!hardcore.empty()) {
-        out << hardcore.size() << " hardcore levels follow (`_bIsHardcoreLevel` \"true\"): levels " << hardcore.front() << " to "
-            << hardcore.back() << ", all in zone " << zoneOf(hardcore.front()) << ".\n";
-    }
-
-    out << "\n## First appearances\n\n| feature | introduced at | first level in the file | |\n|---|---|---|---|\n";
-    const auto& list = features();
-    for (size_t f = 0; f < list.size(); ++f) {
-        int first = 0;
-        for (int n = 1; n <= file.count() && !first; ++n) {
-            if (hasFeature(file.level(n), f)) first = n;
-        }
-        const std::string due = list[f].firstLevel ? std::to_string(list[f].firstLevel) : "free";
-        const bool ok = !list[f].firstLevel || first == list[f].firstLevel;
-        std::string name;
-        for (char ch : list[f].name) name += ch == '|' ? std::string("\\|") : std::string(1, ch);
-        out << "| " << name << " | " << due << " | " << (first ? std::to_string(first) : "none") << " | "
-            << (ok ? "ok" : "**differs**") << " |\n";
-    }
-
-    out << "\n## Tutorial checks\n\n| level | check | held on |\n|---|---|---|\n";
+    int below = 0, outside = 0;
     for (const auto& l : r.levels) {
-        for (const auto& [name, t] : l.checks) {
-            out << "| " << l.level << " | " << name << " | " << t.passed << " of " << t.total << " seeds (" << pct(t.rate()) << ") |\n";
-        }
+        below += !l.aboveFloor();
+        outside += !l.inBand();
     }
-
-    out << "\n## Levels\n\nMoves: the median moves used over all games, and to a win. Score: percentiles 10, 50 and 90 "
-        << "of all games. Stars: wins with 1, 2 and 3 stars.\n\n";
-    out << "| level | zone | kind | goal | moves | won | floor | moves used / to win | score p10 / p50 / p90 | stars 1/2/3 | ends | band |\n";
-    out << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
-    for (const auto& l : r.levels) {
-        std::string ends;
-        for (const auto& [reason, count] : l.reasons) {
-            std::string shortReason = reason;
-            if (shortReason.rfind("GAMEOVER_REASON_", 0) == 0) shortReason = shortReason.substr(16);
-            ends += (ends.empty() ? "" : ", ") + shortReason + " " + std::to_string(count);
-        }
-        out << "| " << l.level << " | " << l.zone << " | " << kindName(l.kind) << " | " << l.goal << " | "
-            << (l.movesAllowed > 0 ? std::to_string(l.movesAllowed) : "none") << " | " << pct(l.winRate()) << " | " << pct(l.floor)
-            << " | " << num(l.medianMovesUsed) << " / " << num(l.medianMovesToWin) << " | " << num(l.scoreP10) << " / "
-            << num(l.scoreP50) << " / " << num(l.scoreP90) << " | " << l.stars[1] << "/" << l.stars[2] << "/" << l.stars[3]
-            << " | " << ends << " | " << (l.inBand() ? "in" : "**out**: " + l.outOfBand.front()) << " |\n";
-    }
+    out << r.levels.size() << " levels, seeds " << r.firstSeed << " to " << r.firstSeed + (unsigned long long)r.seeds - 1 << ", strategy "
+        << r.strategy << ": "
+        << (r.allInBand() ? "every level in its band and every band held"
+                          : std::to_string(below) + " below their floor, " + std::to_string(outside) + " out of a band")
+        << "\n";
 }
 
 }  // namespace levels

@@ -14,8 +14,10 @@ using nlohmann::json;
 namespace {
 // Below this many moves the longest limit tried is not shortened.
 constexpr int MIN_LONGEST_LIMIT = 40;
-// ST_1 leaves this share of the lowest winning score as a margin for seeds not tried.
-constexpr double FIRST_STAR_SHARE = 0.75;
+// ST_1 leaves this share of the lowest winning score as a margin for seeds not
+// tried: on fresh seeds a level's lowest win falls to a third of its lowest
+// on the tuning seeds (a win on the last move, with no final party).
+constexpr double FIRST_STAR_SHARE = 0.3;
 
 int roundDown(double v) {
     const double step = v >= 1000 ? 100 : 10;
@@ -27,17 +29,6 @@ int roundNear(double v) {
     return int(std::round(v / step) * step);
 }
 
-std::vector<unsigned long long> seedList(int seeds) {
-    std::vector<unsigned long long> list;
-    for (int s = 0; s < seeds; ++s) list.push_back((unsigned long long)s);
-    return list;
-}
-
-std::string pct(double share) {
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(1) << share * 100 << " %";
-    return s.str();
-}
 }  // namespace
 
 double defaultTarget(LevelKind kind) {
@@ -71,16 +62,18 @@ void starThresholds(std::vector<double> wins, double scoreRequired, int out[3]) 
     if (out[2] <= out[1]) out[2] = out[1] + (out[1] >= 1000 ? 100 : 10);
 }
 
-TuneResult tune(const LevelFileView& file, int number, double target, int seeds, boardsim::Player::Strategy strategy, int jobs) {
+TuneResult tune(const LevelFileView& file, int number, double target, unsigned long long firstSeed, int seeds,
+                boardsim::Player::Strategy strategy, int jobs) {
     TuneResult r;
     r.level = number;
     r.target = target;
+    r.firstSeed = firstSeed;
     r.seeds = seeds;
     const LevelParams& level = file.level(number);
     const pugi::xml_node node = file.node(number);
     const int current = level.movesData().movesAllowed();
     r.limited = current > 0;
-    const auto list = seedList(seeds);
+    const auto list = seedRange(firstSeed, seeds);
     if (r.limited) {
         // A game follows the same path whatever the limit until the limit is
         // reached, so one run with a long limit gives the win rate of every shorter one.
@@ -122,7 +115,8 @@ std::string toXml(const TuneResult& r) {
     if (r.limited) out << "<_nMovesAllowed>" << r.moves << "</_nMovesAllowed>\n";
     out << "<StarThresholds><ST_1>" << r.thresholds[0] << "</ST_1><ST_2>" << r.thresholds[1] << "</ST_2><ST_3>" << r.thresholds[2]
         << "</ST_3></StarThresholds>\n";
-    out << "<!-- level " << r.level << ": won " << pct(r.winRate) << " of " << r.seeds << " seeds";
+    out << "<!-- level " << r.level << ": won " << pct(r.winRate) << " of seeds " << r.firstSeed << " to "
+        << r.firstSeed + (unsigned long long)r.seeds - 1;
     if (r.limited) out << " at " << r.moves << " moves (target " << pct(r.target) << (r.reached ? "" : ", NOT reached") << ")";
     out << "; lowest winning score " << int(r.lowestWinningScore) << " -->\n";
     if (r.limited) {
@@ -140,6 +134,7 @@ json toJson(const TuneResult& r) {
     for (const auto& [m, share] : r.curve) curve.push_back({{"moves", m}, {"winRate", share}});
     json doc{{"level", r.level},
              {"target", r.target},
+             {"firstSeed", r.firstSeed},
              {"seeds", r.seeds},
              {"winRate", r.winRate},
              {"reached", r.reached},

@@ -15,6 +15,7 @@ namespace levels {
 struct TuneResult {
     int level = 0;
     double target = 0;
+    unsigned long long firstSeed = 0;
     int seeds = 0;
     bool limited = true;  // false for a level without a move limit: only its stars are tuned
     // Win rate by move limit, from 1 to the longest limit tried.
@@ -29,7 +30,9 @@ struct TuneResult {
 // The default target of a level: comfortably above its band's floor.
 double defaultTarget(LevelKind kind);
 
-TuneResult tune(const LevelFileView& file, int number, double target, int seeds, boardsim::Player::Strategy strategy, int jobs);
+// Plays the level on seeds firstSeed to firstSeed + seeds - 1.
+TuneResult tune(const LevelFileView& file, int number, double target, unsigned long long firstSeed, int seeds,
+                boardsim::Player::Strategy strategy, int jobs);
 
 // The level element's text with another move limit, parsed by the game's reader.
 LevelParams withMoveLimit(const pugi::xml_node& level, int moves);

@@ -1,4 +1,5 @@
 // zintaro-levels: checks, rates and tunes level files over the real board model.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -8,9 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Curve.h"
 #include "LevelKit.h"
 #include "Lint.h"
 #include "Rate.h"
+#include "Report.h"
 #include "Show.h"
 #include "Tune.h"
 
@@ -20,22 +23,26 @@ using nlohmann::json;
 
 const char* USAGE =
     "usage: zintaro-levels lint FILE [--json]\n"
-    "       zintaro-levels rate FILE [--levels A-B] [--seeds N] [--strategy S] [--jobs J] [--report FILE.md] [--json]\n"
-    "       zintaro-levels tune FILE N [--target P] [--seeds N] [--strategy S] [--jobs J] [--json]\n"
+    "       zintaro-levels rate FILE [--levels A-B] [--first-seed K] [--seeds N] [--strategy S] [--weak S|none] [--jobs J]\n"
+    "                           [--report FILE.md] [--curve FILE.png] [--floors-only] [--json]\n"
+    "       zintaro-levels tune FILE N [--target P] [--first-seed K] [--seeds N] [--strategy S] [--jobs J] [--json]\n"
     "       zintaro-levels show FILE N --png OUT.png [--seed S]\n"
     "Levels are counted as the game shows them, from 1.\n"
-    "  lint    the game's load errors, then the rules of a shipped level; exit 1 on any error\n"
-    "  rate    autoplay every level over seeds 0..N-1 (default 200) with the tutorial; exit 1 when a level\n"
-    "          leaves its band; --report writes the Markdown report\n"
-    "  tune    the move limit that reaches the target win rate (default: by the level's kind) and star\n"
-    "          thresholds from the winning scores, as XML to paste\n"
+    "  lint    the game's load errors, then the rules of a shipped level and of the campaign; exit 1 on any error\n"
+    "  rate    autoplay every level on seeds K..K+N-1 (default 10000, 200 seeds) with the tutorial, by the strong\n"
+    "          strategy and by the weak one (--weak, default random); exit 1 when a level leaves its band or a band\n"
+    "          of the campaign does not hold (--floors-only: only a level below its floor); --report writes the\n"
+    "          Markdown report, --curve the win rate by level as a PNG\n"
+    "  tune    the move limit that reaches the target win rate (default: by the level's kind) on seeds K..K+N-1\n"
+    "          (default 0, 200 seeds) and star thresholds from the winning scores, as XML to paste\n"
     "  show    the start board of level N as a PNG, drawn by zintaro-boardview\n"
     "  --strategy largest|first|random|goal (default goal); --jobs: worker processes (default 4)\n";
 
 struct Args {
     std::vector<std::string> positional;
-    std::optional<std::string> levels, seeds, strategy, jobs, report, target, png, seed;
+    std::optional<std::string> levels, firstSeed, seeds, strategy, weak, jobs, report, curve, target, png, seed;
     bool json = false;
+    bool floorsOnly = false;
 };
 
 std::optional<Args> parse(const std::vector<std::string>& argv, std::string& error) {
@@ -52,9 +59,13 @@ std::optional<Args> parse(const std::vector<std::string>& argv, std::string& err
         };
         bool ok = true;
         if (s == "--json") a.json = true;
+        else if (s == "--floors-only") a.floorsOnly = true;
         else if (s == "--levels") ok = value(a.levels);
+        else if (s == "--first-seed") ok = value(a.firstSeed);
         else if (s == "--seeds") ok = value(a.seeds);
         else if (s == "--strategy") ok = value(a.strategy);
+        else if (s == "--weak") ok = value(a.weak);
+        else if (s == "--curve") ok = value(a.curve);
         else if (s == "--jobs") ok = value(a.jobs);
         else if (s == "--report") ok = value(a.report);
         else if (s == "--target") ok = value(a.target);
@@ -86,14 +97,30 @@ int usageError(const std::string& message) {
 }
 
 struct Common {
+    unsigned long long firstSeed = 0;
     int seeds = 200;
     int jobs = 4;
     boardsim::Player::Strategy strategy = boardsim::Player::Strategy::Goal;
     std::string strategyName = "goal";
 };
 
-std::optional<Common> common(const Args& a, std::string& error) {
+std::optional<boardsim::Player::Strategy> strategyOption(const std::string& option, const std::string& name, std::string& error) {
+    auto s = boardsim::Player::strategyNamed(name);
+    if (!s) error = option + " takes largest, first, random or goal, not \"" + name + "\"";
+    return s;
+}
+
+std::optional<Common> common(const Args& a, unsigned long long firstSeed, std::string& error) {
     Common c;
+    c.firstSeed = firstSeed;
+    if (a.firstSeed) {
+        auto v = whole(*a.firstSeed);
+        if (!v || *v < 0 || *v > 1000000000000LL) {
+            error = "--first-seed takes a whole number from 0, not \"" + *a.firstSeed + "\"";
+            return std::nullopt;
+        }
+        c.firstSeed = (unsigned long long)*v;
+    }
     if (a.seeds) {
         auto v = whole(*a.seeds);
         if (!v || *v < 1 || *v > 100000) {
@@ -111,11 +138,8 @@ std::optional<Common> common(const Args& a, std::string& error) {
         c.jobs = int(*v);
     }
     if (a.strategy) {
-        auto s = boardsim::Player::strategyNamed(*a.strategy);
-        if (!s) {
-            error = "--strategy takes largest, first, random or goal, not \"" + *a.strategy + "\"";
-            return std::nullopt;
-        }
+        auto s = strategyOption("--strategy", *a.strategy, error);
+        if (!s) return std::nullopt;
         c.strategy = *s;
         c.strategyName = *a.strategy;
     }
@@ -161,11 +185,18 @@ int runLint(const Args& a) {
     return errors ? 1 : 0;
 }
 
-int runRate(const Args& a) {
+int runRate(const Args& a, const std::string& command) {
     if (a.positional.size() != 2) return usageError("rate takes one FILE");
     std::string error;
-    auto c = common(a, error);
+    auto c = common(a, levels::RATING_FIRST_SEED, error);
     if (!c) return usageError(error);
+    std::optional<boardsim::Player::Strategy> weak = boardsim::Player::Strategy::Random;
+    std::string weakName = "random";
+    if (a.weak) {
+        weakName = *a.weak == "none" ? "" : *a.weak;
+        weak = weakName.empty() ? std::nullopt : strategyOption("--weak", weakName, error);
+        if (!weak && !weakName.empty()) return usageError(error + " (or none)");
+    }
     auto file = readFile(a.positional[1], a.json);
     if (!file) return 1;
     int from = 1, to = file->count();
@@ -181,19 +212,30 @@ int runRate(const Args& a) {
     }
     std::vector<int> numbers;
     for (int n = from; n <= to; ++n) numbers.push_back(n);
-    std::vector<unsigned long long> seeds;
-    for (int s = 0; s < c->seeds; ++s) seeds.push_back((unsigned long long)s);
-    std::vector<levels::GameResult> games;
+    const auto seeds = levels::seedRange(c->firstSeed, c->seeds);
+    levels::RatedGames played{c->firstSeed, c->seeds, c->strategyName, {}, weakName, {}};
     try {
-        games = levels::playGames(*file, numbers, seeds, c->strategy, c->jobs);
+        played.games = levels::playGames(*file, numbers, seeds, c->strategy, c->jobs);
+        if (weak) played.weakGames = levels::playGames(*file, numbers, seeds, *weak, c->jobs);
     } catch (const std::exception& e) {
         std::cerr << "zintaro-levels: " << e.what() << "\n";
         return 3;
     }
-    const auto rating = levels::rate(*file, numbers, games, c->seeds, c->strategyName);
+    const auto rating = levels::rate(*file, numbers, played);
+    if (a.curve && !levels::drawCurve(rating, *a.curve, error)) {
+        std::cerr << "zintaro-levels: " << error << "\n";
+        return 1;
+    }
     if (a.report) {
+        std::string picture;
+        if (a.curve) {
+            std::error_code ec;
+            const auto beside = std::filesystem::path(*a.report).parent_path();
+            picture = std::filesystem::relative(*a.curve, beside.empty() ? "." : beside, ec).generic_string();
+            if (ec || picture.empty()) picture = *a.curve;
+        }
         std::ofstream out(*a.report);
-        levels::writeReport(*file, rating, out);
+        levels::writeReport(*file, rating, command, picture, out);
         if (!out) {
             std::cerr << "zintaro-levels: cannot write the report " << *a.report << "\n";
             return 1;
@@ -201,15 +243,14 @@ int runRate(const Args& a) {
     }
     if (a.json) std::cout << levels::toJson(rating).dump(2) << "\n";
     else levels::printRating(rating, std::cout);
-    return rating.allInBand() ? 0 : 1;
+    return (a.floorsOnly ? rating.allAboveFloors() : rating.allInBand()) ? 0 : 1;
 }
 
 int runTune(const Args& a) {
     if (a.positional.size() != 3) return usageError("tune takes FILE and a level number");
     std::string error;
-    auto c = common(a, error);
+    auto c = common(a, levels::TUNING_FIRST_SEED, error);
     if (!c) return usageError(error);
-    if (!a.seeds) c->seeds = 100;
     auto file = readFile(a.positional[1], a.json);
     if (!file) return 1;
     auto n = levelNumber(a.positional[2], *file, error);
@@ -226,7 +267,7 @@ int runTune(const Args& a) {
     }
     levels::TuneResult r;
     try {
-        r = levels::tune(*file, *n, target, c->seeds, c->strategy, c->jobs);
+        r = levels::tune(*file, *n, target, c->firstSeed, c->seeds, c->strategy, c->jobs);
     } catch (const std::exception& e) {
         std::cerr << "zintaro-levels: " << e.what() << "\n";
         return 3;
@@ -263,7 +304,13 @@ int main(int argc, char** argv) {
     if (a->positional.empty()) return usageError("no command given");
     const std::string& command = a->positional[0];
     if (command == "lint") return runLint(*a);
-    if (command == "rate") return runRate(*a);
+    if (command == "rate") {
+        std::string line = "zintaro-levels";
+        for (const auto& arg : args) {
+            if (arg != "--json") line += " " + arg;
+        }
+        return runRate(*a, line);
+    }
     if (command == "tune") return runTune(*a);
     if (command == "show") return runShow(*a, argv[0]);
     return usageError("unknown command " + command);
