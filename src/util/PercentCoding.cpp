@@ -107,4 +107,19 @@ std::string PercentCoding::encodeComponent(std::string_view text) {
     return out;
 }
 
+std::string PercentCoding::decodeComponent(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const long byte = text[i] == '%' ? hexRun(text, i + 1, 2) : -1;
+        if (byte < 0) {
+            out += text[i];
+            continue;
+        }
+        out += char(byte);
+        i += 2;
+    }
+    return out;
+}
+
 }  // namespace util

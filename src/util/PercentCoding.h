@@ -18,6 +18,9 @@ public:
     // "-._~" as "%XX" (upper-case hex): safe as one URL path segment or one
     // query value.
     static std::string encodeComponent(std::string_view text);
+    // Decodes a URL's "%XX" into the byte XX (a "%" without two hex digits
+    // stays as it is; "+" stays "+").
+    static std::string decodeComponent(std::string_view text);
 };
 
 }  // namespace util

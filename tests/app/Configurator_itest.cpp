@@ -48,6 +48,7 @@
 #include "support/TempDir.h"
 #include "zintaro/game/panels/RateGamePopup.h"
 #include "tavrin/analytics/AnalyticConfiguration.h"
+#include "tavrin/analytics/DeviceMultipleProvidersSender.h"
 #include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/game/settings/DataAccessor.h"
 
@@ -416,6 +417,8 @@ TEST(Configurator, AnalyticsConfigurationRecords) {
         ASSERT_TRUE(conf);
         EXPECT_FALSE(conf->useGoogleAnalytic());
         EXPECT_EQ(conf->gaInfo(), nullptr);
+        // So the senders make no web tracker.
+        EXPECT_EQ(tavrin::analytics::DeviceMultipleProvidersSender(conf, "https://telemetry.zintaro.invalid/").gaSender(), nullptr);
         EXPECT_FALSE(conf->useTapjoy());
         EXPECT_EQ(conf->tjInfo(), nullptr);
         EXPECT_FALSE(conf->useTavrinAnalytic());

@@ -1,67 +1,67 @@
 #include "tavrin/analytics/ga/GAQovTracker.h"
 
-#include <cmath>
-
-#include "platform/crypto/Guid.h"
 #include "platform/events/Event.h"
+#include "tavrin/analytics/ga/web/AdNetworkGlobals.h"
+#include "tavrin/analytics/ga/web/Buffer.h"
+#include "tavrin/analytics/ga/web/Configuration.h"
+#include "tavrin/analytics/ga/web/DebugConfiguration.h"
+#include "tavrin/analytics/ga/web/DocumentInfo.h"
+#include "tavrin/analytics/ga/web/Environment.h"
+#include "tavrin/analytics/ga/web/JavascriptProxy.h"
+#include "tavrin/analytics/ga/web/StandaloneTracker.h"
+#include "tavrin/analytics/ga/web/TrackerCache.h"
 
 namespace tavrin::analytics::ga {
 
 using platform::events::Event;
 
-namespace {
-std::string& collect() {
-    static std::string url = "https://www.google-analytics.com/collect";
-    return url;
+const std::string& GAQovTracker::collectUrl() { return web::Configuration::defaultCollectUrl(); }
+
+void GAQovTracker::setCollectUrl(std::string url) { web::Configuration::setDefaultCollectUrl(std::move(url)); }
+
+GAQovTracker::GAQovTracker(std::string domain, std::string account, Build when)
+    : _domain(std::move(domain)), _account(std::move(account)) {
+    prepare();
+    if (when == Build::Now) build();
 }
-}  // namespace
 
-const std::string& GAQovTracker::collectUrl() { return collect(); }
+GAQovTracker::~GAQovTracker() = default;
 
-void GAQovTracker::setCollectUrl(std::string url) { collect() = std::move(url); }
-
-GAQovTracker::GAQovTracker(std::string domain, std::string account) : _domain(std::move(domain)), _account(std::move(account)) {
-    build();
+// The first step of a build: fresh settings, and the cache recording the calls.
+void GAQovTracker::prepare() {
+    _config = std::make_shared<web::Configuration>();
+    _debug = std::make_shared<web::DebugConfiguration>();
+    _cache = std::make_unique<web::TrackerCache>();
+    _inner = _cache.get();
 }
 
 void GAQovTracker::build() {
     if (_ready) return;
-    _config = platform::data::Value(platform::data::Dict());
-    _debug = platform::data::Value(platform::data::Dict());
-    _clientId = platform::crypto::Guid::generate();
-    _request = std::make_unique<QovGIFRequest>();
-    _builtAccount = _account;
+    _proxy = std::make_shared<web::JavascriptProxy>(_debug);
+    _adNetwork = std::make_shared<web::AdNetworkGlobals>(_proxy);
+    _document = std::make_shared<web::DocumentInfo>(_proxy);
+    _environment = std::make_shared<web::Environment>(_domain, "", "", _debug, _document);
+    _buffer = std::make_shared<web::Buffer>(_config, _debug, false);
+    _request = std::make_unique<QovGIFRequest>(_config, _debug, _buffer, _environment);
+    _tracker = std::make_unique<web::StandaloneTracker>(_account, _config, _debug, _environment, _buffer, *_request, _adNetwork);
+    _cache->setTracker(_tracker.get());
+    if (_cache->hasCalls()) _debug->trace("playing " + std::to_string(_cache->calls().size()) + " calls made before the build");
+    _cache->flush();
+    _inner = _tracker.get();
     _ready = true;
-    dispatchEventWith(READY, false, platform::data::Value::map({{"tracker", "GAQovTracker"}}));
-}
-
-platform::net::HttpFields GAQovTracker::common(const char* hitType) const {
-    return {{"v", VERSION}, {"tid", _builtAccount}, {"cid", _clientId}, {"t", hitType}, {"dh", _domain}};
-}
-
-bool GAQovTracker::trackEvent(const std::string& category, const std::string& action, const std::optional<std::string>& label,
-                              double value) {
-    if (!_ready) return false;
-    platform::net::HttpFields fields = common("event");
-    fields.emplace_back("ec", category);
-    fields.emplace_back("ea", action);
-    if (label) fields.emplace_back("el", *label);
-    if (std::isfinite(value)) fields.emplace_back("ev", std::to_string(int64_t(std::llround(value))));
-    _request->send(collect(), fields);
-    return true;
+    dispatchEventWith(READY, false, platform::data::Value::map({{"tracker", NAME}}));
 }
 
 void GAQovTracker::trackPageview(const std::string& pageURL) {
-    if (!_ready) return;
-    const platform::events::ListenerKey key = platform::events::ListenerKey::of(this, 1);
-    auto done = [this, key](platform::events::Event&) {
-        // The first outcome ends the listening; nothing else is done with it.
-        for (auto type : {Event::SECURITY_ERROR, Event::COMPLETE, Event::IO_ERROR}) _request->removeEventListener(type, key);
-    };
-    for (auto type : {Event::SECURITY_ERROR, Event::COMPLETE, Event::IO_ERROR}) _request->addEventListener(type, key, done);
-    platform::net::HttpFields fields = common("pageview");
-    fields.emplace_back("dp", pageURL.empty() ? std::string("/") : pageURL);
-    _request->send(collect(), fields);
+    if (_request) {
+        const platform::events::ListenerKey key = platform::events::ListenerKey::of(this, 1);
+        auto done = [this, key](Event&) {
+            // The first outcome ends the listening; nothing else is done with it.
+            for (auto type : {Event::SECURITY_ERROR, Event::COMPLETE, Event::IO_ERROR}) _request->removeEventListener(type, key);
+        };
+        for (auto type : {Event::SECURITY_ERROR, Event::COMPLETE, Event::IO_ERROR}) _request->addEventListener(type, key, done);
+    }
+    RoutingTracker::trackPageview(pageURL);
 }
 
 }  // namespace tavrin::analytics::ga

@@ -1,27 +1,28 @@
 #pragma once
-#include <cstdint>
 #include <memory>
-#include <string>
 
 #include "platform/events/EventDispatcher.h"
-#include "platform/net/HttpRequest.h"
+#include "tavrin/analytics/ga/web/GIFRequest.h"
 
 namespace tavrin::analytics::ga {
 
-// One web-analytics hit: a GET of the collect URL with the hit's fields as
-// query variables. Its outcome goes to the listeners: "complete" (a 2xx
-// answer), "ioError" (no answer or another status) or "securityError" (TLS).
-class QovGIFRequest : public platform::events::EventDispatcher {
+// The tracker's hit request: it passes the outcome of each load on to its own
+// listeners as "complete", "ioError" or "securityError" (data {t, status}),
+// after the request has handled it, and writes a completed hit to the info log.
+class QovGIFRequest : public web::GIFRequest, public platform::events::EventDispatcher {
 public:
-    QovGIFRequest() = default;
-    ~QovGIFRequest() override;
+    QovGIFRequest(std::shared_ptr<web::Configuration> config, std::shared_ptr<web::DebugConfiguration> debug,
+                  std::shared_ptr<web::Buffer> buffer, std::shared_ptr<web::Environment> environment);
 
-    void send(const std::string& collectUrl, const platform::net::HttpFields& fields);
-    size_t inFlight() const { return _inFlight; }
+    const std::shared_ptr<web::Configuration>& config() const { return _config; }
+    const std::shared_ptr<web::DebugConfiguration>& debug() const { return _debug; }
+    const std::shared_ptr<web::Buffer>& buffer() const { return _buffer; }
+    const std::shared_ptr<web::Environment>& environment() const { return _environment; }
 
-private:
-    size_t _inFlight = 0;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+protected:
+    void onSecurityError(platform::events::Event& event) override;
+    void onIOError(platform::events::Event& event) override;
+    void onComplete(platform::events::Event& event) override;
 };
 
 }  // namespace tavrin::analytics::ga
