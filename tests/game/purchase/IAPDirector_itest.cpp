@@ -70,6 +70,32 @@ TEST(IAPDirector, RepeatedAnswersCreditOnce) {
     }
 }
 
+// A purchase's key is kept for good: however many purchases were granted
+// since, its signed record handed back by the store is only consumed.
+TEST(IAPDirector, AnOldPurchaseHandedBackAfterAThousandNewerOnesIsOnlyConsumed) {
+    PurchaseRig r;
+    r.start();
+    r.iap.rig.hub().script().set("billing", "consume", "fail:busy");  // the store keeps the record
+    r.buy("zintaro_coinpack_04");
+    r.iap.rig.settle();
+    ASSERT_EQ(r.coins(), START + 12500);
+    ASSERT_EQ(r.iap.rig.hub().billing().owned().size(), 1u);
+    // A thousand and one purchases granted since, as the saved record keeps them.
+    Value saved = Value::parse(r.store->loadData("dataAccessor").str());
+    for (int i = 0; i < 1001; ++i)
+        saved["pd"]["grantedPurchases"].list().emplace_back(IAPDirector::purchaseKey("desktop.newer-" + std::to_string(i)));
+    ASSERT_TRUE(r.store->saveData("dataAccessor", saved.dump()));
+
+    r.iap.rig.hub().script().set("billing", "consume", "ok");
+    r.clearOutcomes();
+    r.restart();
+    r.iap.rig.settle();
+    EXPECT_EQ(r.coins(), START + 12500) << "the old record pays nothing again";
+    EXPECT_TRUE(r.outcomes().empty());
+    EXPECT_TRUE(r.iap.rig.hub().billing().owned().empty()) << "only consumed";
+    EXPECT_EQ(Value::parse(r.store->loadData("dataAccessor").str())["pd"]["grantedPurchases"].size(), 1002u);
+}
+
 TEST(IAPDirector, PacksStillOwnedAtStartAreGrantedOnceEach) {
     PurchaseRig r;
     r.iap.rig.dir().write("standins/billing.json",

@@ -63,8 +63,7 @@ bool PlayerData::hasEnoughCurrencyToRefillLives() const {
 }
 
 bool PlayerData::hasGrantedPurchase(const std::string& purchaseKey) const {
-    return !purchaseKey.empty() &&
-           std::find(_grantedPurchases.begin(), _grantedPurchases.end(), purchaseKey) != _grantedPurchases.end();
+    return !purchaseKey.empty() && _grantedKeys.count(purchaseKey) > 0;
 }
 
 bool PlayerData::onPlayerEarnCurrencyFromPurchase(int coins, const std::string& purchaseKey) {
@@ -72,9 +71,7 @@ bool PlayerData::onPlayerEarnCurrencyFromPurchase(int coins, const std::string& 
     if (!purchaseKey.empty()) {
         // Kept before the coins are added, so the save they ask for holds both.
         _grantedPurchases.push_back(purchaseKey);
-        if (_grantedPurchases.size() > MAX_GRANTED_PURCHASES)
-            _grantedPurchases.erase(_grantedPurchases.begin(),
-                                    _grantedPurchases.begin() + long(_grantedPurchases.size() - MAX_GRANTED_PURCHASES));
+        _grantedKeys.insert(purchaseKey);
     }
     setNumCurrency(changedBalance(_numCurrency, coins));
     _timestampPurchasedCoins = now();
@@ -245,10 +242,9 @@ void PlayerData::restoreFrom(const Value& record, SavedRecord::Faults* faults) {
                              std::to_string(_numTimesSeenExplainGiftPopup)))
         _numTimesSeenExplainGiftPopup = int(*seen);
     if (auto keys = pd.texts(GRANTED_PURCHASES, std::to_string(_grantedPurchases.size()) + " purchase keys")) {
-        _grantedPurchases = std::move(*keys);
-        if (_grantedPurchases.size() > MAX_GRANTED_PURCHASES)
-            _grantedPurchases.erase(_grantedPurchases.begin(),
-                                    _grantedPurchases.begin() + long(_grantedPurchases.size() - MAX_GRANTED_PURCHASES));
+        // Added to the keys already known: a granted key is never forgotten.
+        for (std::string& key : *keys)
+            if (!key.empty() && _grantedKeys.insert(key).second) _grantedPurchases.push_back(std::move(key));
     }
     _timestampsLastWatchedAd[AdTypes::INTERSTITIAL] = t;
 }

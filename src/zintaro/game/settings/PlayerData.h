@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/data/Value.h"
@@ -35,13 +36,11 @@ public:
     bool hasEnoughCurrencyToBuyMoreMoves() const;
     bool hasEnoughCurrencyToRefillLives() const;
     // Adds the coins of a bought pack. With a purchase key (the digest of the
-    // store's purchase token) a purchase is credited once: the key is kept in
-    // the saved record with the coins, and a key already kept credits nothing
-    // (false).
+    // store's purchase token) a purchase is credited once: the key is kept for
+    // good in the saved record with the coins, and a key already kept credits
+    // nothing (false), however many purchases came since.
     bool onPlayerEarnCurrencyFromPurchase(int coins, const std::string& purchaseKey = {});
     bool hasGrantedPurchase(const std::string& purchaseKey) const;
-    // The most purchase keys kept; the oldest go first.
-    static constexpr size_t MAX_GRANTED_PURCHASES = 1000;
     void onPlayerEarnCurrencyFromOptInAd();
     void onBuyExtraMoves();
     void buyRefillLives();
@@ -107,7 +106,8 @@ private:
     int _highestLevelCompleted = 0;
     int _numConsecutiveExtraMovesDeclines = 0;
     int _numTimesSeenExplainGiftPopup = 0;
-    std::vector<std::string> _grantedPurchases;
+    std::vector<std::string> _grantedPurchases;  // in the order granted, as saved
+    std::unordered_set<std::string> _grantedKeys;
 };
 
 }  // namespace zintaro::game::settings

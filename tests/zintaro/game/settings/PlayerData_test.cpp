@@ -355,10 +355,20 @@ TEST_F(PlayerDataTest, PurchaseKeysThatCannotBeReadAreFaults) {
             EXPECT_EQ(faults[0].member, "pd.grantedPurchases");
         }
     }
+}
+
+TEST_F(PlayerDataTest, EveryPurchaseKeyIsKeptForGood) {
     PlayerData many(nullptr, nullptr);
-    for (size_t i = 0; i <= PlayerData::MAX_GRANTED_PURCHASES; ++i)
-        many.onPlayerEarnCurrencyFromPurchase(1, "k" + std::to_string(i));
-    EXPECT_FALSE(many.hasGrantedPurchase("k0")) << "the oldest key goes first";
-    EXPECT_TRUE(many.hasGrantedPurchase("k1"));
-    EXPECT_EQ(many.getAsObject()["grantedPurchases"].size(), PlayerData::MAX_GRANTED_PURCHASES);
+    for (int i = 0; i < 5000; ++i) many.onPlayerEarnCurrencyFromPurchase(1, "k" + std::to_string(i));
+    EXPECT_FALSE(many.onPlayerEarnCurrencyFromPurchase(100, "k0")) << "the first key still refuses its purchase";
+    const Value saved = many.getAsObject();
+    ASSERT_EQ(saved["grantedPurchases"].size(), 5000u);
+    EXPECT_EQ(saved["grantedPurchases"].at(0), Value("k0")) << "saved in the order granted";
+
+    PlayerData restored(nullptr, nullptr);
+    restored.onPlayerEarnCurrencyFromPurchase(1, "granted-before-the-load");
+    restored.restoreFrom(Value::parse(R"({"grantedPurchases":["k0","k1","k0",""]})"));
+    EXPECT_TRUE(restored.hasGrantedPurchase("k0"));
+    EXPECT_TRUE(restored.hasGrantedPurchase("granted-before-the-load")) << "a load forgets no key";
+    EXPECT_EQ(restored.getAsObject()["grantedPurchases"], Value::list({"granted-before-the-load", "k0", "k1"}));
 }
