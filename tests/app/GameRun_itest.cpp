@@ -135,6 +135,27 @@ TEST_F(GameRun, TwoRunsOfOneScriptWriteTheSameEvents) {
     EXPECT_EQ(files[0], files[1]);
 }
 
+// A level opened from the command line leaves the title as Play does: the
+// title panel is closed before the level starts, and is gone by the time the
+// level select behind the level has faded out.
+TEST_F(GameRun, ALevelOpenedFromTheCommandLineClosesTheTitlePanel) {
+    const fs::path file = tmp / "level.events";
+    auto args = base();
+    args.insert(args.end(), {"--headless", "--level", "5", "--frames", "240", "--events", file.string()});
+    Outcome o = runGame(args, tmp);
+    ASSERT_EQ(o.status, 0) << o.output.substr(0, 4000);
+    // The title panel's and the level select's appearances, in order.
+    std::vector<std::string> order;
+    for (const Value& e : events(file)) {
+        const std::string type = e["type"].str(), panel = e["panel"].str();
+        if ((type == "panel.shown" || type == "panel.hidden") && (panel == "IntroPanel" || panel == "LevelSelectPanel"))
+            order.push_back(type + " " + panel);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"panel.shown IntroPanel", "panel.shown LevelSelectPanel",
+                                               "panel.hidden IntroPanel", "panel.hidden LevelSelectPanel"}))
+        << testing::PrintToString(order);
+}
+
 TEST_F(GameRun, StartUpFaultsNameTheFileOrModuleAndEndTheRunWithStatusOne) {
     const std::string twice = R"(<assets><asset type="file" path="assets/config/sounds.xml"/>
         <asset type="file" path="assets/config/sounds.xml"/></assets>)";

@@ -28,6 +28,7 @@
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/EventBusConstants.h"
 #include "zintaro/gameplay/board/score/ScoreAggregator.h"
+#include "zintaro/gameplay/core/GuiEvent.h"
 
 namespace zintaro::game {
 
@@ -102,8 +103,15 @@ void Game::openDirectLevel() {
     data.setCurrentLevel(_directLevel);
     data.scoreAggregator().reset();
     fsm::states::GameState::seedNextLevel(_directSeed);
-    fsm::AppFsmChangeStateEvent toLevelSelect(fsm::states::LevelSelectState::Name);
-    _eventBus->dispatchEvent(toLevelSelect);
+    // Through the title's Play, as a player goes: it closes the title panel
+    // and leads on to level select.
+    _eventBus->dispatchSceneEventWith(gameplay::core::GuiEvent::IntroPlayButtonClicked);
+    core::fsm::IState* current = _fsm->getCurrentState();
+    if (!current || current->name() != std::string_view(fsm::states::LevelSelectState::Name)) {
+        platform::log::error(LOG, "level " + std::to_string(_directLevel) +
+                                      " does not open: the title did not lead on to level select");
+        return;
+    }
     fsm::AppFsmChangeStateEvent toLevel(fsm::states::GameState::Name);
     _eventBus->dispatchEvent(toLevel);
 }

@@ -57,8 +57,9 @@ public:
 
     core::fsm::IFSM* appFsm() const { return _fsm.get(); }
     // Play automation (`--level N`, `--seed S`): once started, the game goes
-    // straight from the title through level select into level N (from 0),
-    // its rules' stream seeded with S; -1: the title stays.
+    // straight from the title (through its Play, which closes the title panel)
+    // through level select into level N (from 0), its rules' stream seeded
+    // with S; -1: the title stays.
     void setDirectLevel(int level, std::optional<uint64_t> seed);
     // The referral source in a page location: after its last "?", the value of
     // the first of "rs", "ref" and "fb_source" that has one (an empty one
