@@ -143,6 +143,9 @@ TEST_F(PopupRun, ARewardedAdWatchedToItsEndPaysTwentyCoinsAndClosesTheShopClosed
     } table[] = {
         {"watched", "12200 screenshot ad-rewarded\n28500 screenshot coins-paid\n28600 quit\n", 210, true},
         {"closed-early", "13000 tap adClose\n14000 screenshot coins-not-paid\n14100 quit\n", 190, false},
+        // Back a second into the ad goes to the ad, which ignores it: the shop
+        // stays under the ad and the ad pays at its end.
+        {"back-during-ad", "12500 back\n28500 quit\n", 210, true},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
@@ -171,6 +174,12 @@ TEST_F(PopupRun, ARewardedAdWatchedToItsEndPaysTwentyCoinsAndClosesTheShopClosed
         ASSERT_FALSE(p.empty());
         EXPECT_EQ(p.front(), "190/5");
         EXPECT_EQ(p.back(), std::to_string(row.coins) + "/5") << testing::PrintToString(p);
+        // A paid ad sets the rewarded-ad time stamp in the saved record.
+        core::storage::StorageManagerLocalStore store(std::string("zintaroSO"), std::string("/"), data);
+        const Value saved = Value::parse(store.loadData("dataAccessor").asString());
+        const Value& stamps = saved["pd"]["timestampsLastWatchedAd"];
+        const double optIn = stamps.isList() && stamps.size() > 0 ? stamps.at(0).asNumber(0) : 0;
+        EXPECT_EQ(optIn > 0, row.coins > 190) << saved.dump();
         shot(std::string("get-coins-popup-") + row.name);
     }
     shot("ad-rewarded");

@@ -134,6 +134,7 @@ void NativeStage::onTouch(runtime::TouchPhase phase, float x, float y) {
 }
 
 void NativeStage::onKey(bool down, uint32_t keyCode) {
+    if (_keyTaker && _keyTaker(down, keyCode)) return;
     scene::KeyboardEvent event(down ? scene::KeyboardEvent::KEY_DOWN : scene::KeyboardEvent::KEY_UP, keyCode);
     dispatchEvent(event);
     if (!event.stopsPropagation() && _scene && _scene->isStarted()) _scene->key(down, keyCode);

@@ -10,6 +10,7 @@
 // goes on to the scene; a listener that stops the key's propagation keeps it
 // from the scene. A Back key-down whose default no listener prevented runs the
 // system's default action (on the phone the app leaves).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ public:
 
     // The system's default action of the Back key (none: nothing happens).
     void setBackKeyDefault(std::function<void()> action) { _backKeyDefault = std::move(action); }
+    // A window of the system above the app (a full-screen ad) that takes the
+    // keys while it is up: a key it takes (true) reaches neither the stage's
+    // listeners nor the scene, and Back then has no default action.
+    void setKeyTaker(std::function<bool(bool down, uint32_t keyCode)> taker) { _keyTaker = std::move(taker); }
 
     // The scene this stage drives once it is started (null detaches).
     void setScene(GpuScene* scene) { _scene = scene; }
@@ -85,6 +90,7 @@ private:
     std::shared_ptr<scene::Stage> _overlay;
     GpuScene* _scene = nullptr;
     std::function<void()> _backKeyDefault;
+    std::function<bool(bool, uint32_t)> _keyTaker;
 };
 
 }  // namespace platform::display

@@ -5,6 +5,7 @@
 #include "platform/data/Value.h"
 #include "platform/log/Log.h"
 #include "platform/native/Standins.h"
+#include "platform/runtime/KeyCodes.h"
 #include "platform/scene/Quad.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Stage.h"
@@ -226,6 +227,15 @@ void AdMediation::click() {
     if (!_overlay || !_showing.object) return;
     _hub.record(NAME, std::string(_showing.object->name()) + ".click " + tagText(_showing.tag));
     _showing.object->send(DID_CLICK, _showing.tag);
+}
+
+bool AdMediation::takeKey(bool down, uint32_t keyCode) {
+    if (!_overlay || !_showing.object) return false;
+    if (down && keyCode == runtime::KEY_BACK) {
+        _hub.record(NAME, std::string(_showing.object->name()) + ".back " + tagText(_showing.tag));
+        log::info(LOG, "the desktop ad on screen takes the Back key and ignores it");
+    }
+    return true;
 }
 
 void AdMediation::close() {

@@ -94,6 +94,9 @@ public:
     // What a tap on "adBody" and on "adClose" do.
     void click();
     void close();
+    // A key while an ad is on screen goes to the ad, not to the game (true):
+    // the ad ignores it, Back included. False while no ad is on screen.
+    bool takeKey(bool down, uint32_t keyCode);
 
 private:
     struct Showing {

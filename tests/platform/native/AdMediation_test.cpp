@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/native/AdMediation.h"
+#include "platform/runtime/KeyCodes.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Stage.h"
 #include "platform/scene/TextField.h"
@@ -109,6 +110,15 @@ TEST(AdMediationStandin, ShownAdsRunTheirCountdownAndEndAsThePlayerDoes) {
              r.rig.advance(15100);
          },
          {"ads.didShow", "ads.onAudioStarted", "ads.didClick", "ads.onAudioFinished", "ads.isCompleted", "ads.didHide"}},
+        {"rewarded, Back pressed during it: the ad takes the key and ignores it", true,
+         [](AdRig& r) {
+             r.rig.advance(1000);
+             EXPECT_TRUE(r.ads.takeKey(true, platform::runtime::KEY_BACK));
+             EXPECT_TRUE(r.ads.takeKey(false, platform::runtime::KEY_BACK));
+             r.rig.advance(14100);
+             EXPECT_FALSE(r.ads.takeKey(true, platform::runtime::KEY_BACK)) << "no ad on screen: the game's key";
+         },
+         {"ads.didShow", "ads.onAudioStarted", "ads.onAudioFinished", "ads.isCompleted", "ads.didHide"}},
         {"interstitial watched", false, [](AdRig& r) { r.rig.advance(5100); }, {"ads.didShow", "ads.didHide"}},
         {"interstitial closed", false,
          [](AdRig& r) {

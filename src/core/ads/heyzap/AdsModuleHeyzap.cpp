@@ -24,10 +24,15 @@ void AdsModuleHeyzap::initialize(app::IApplicationContext& context, platform::da
     const platform::data::Value* id = params.find(PARAM_APP_ID);
     _appId = id && id->isString() ? std::optional<std::string>(id->str()) : std::nullopt;
     if (const platform::data::Value* stage = params.find(util::CommonContextParams::PARAM_STAGE))
-        if (auto* native = stage->as<platform::display::NativeStage>())
+        if (auto* native = stage->as<platform::display::NativeStage>()) {
             platform::native::Standins::current().ads().setStageProvider([native]() -> platform::scene::Stage* {
                 return native->scene() ? native->scene()->stage() : nullptr;
             });
+            // A full-screen ad lies above the game: the keys go to it while it is up.
+            native->setKeyTaker([](bool down, uint32_t keyCode) {
+                return platform::native::Standins::current().ads().takeKey(down, keyCode);
+            });
+        }
     _adsProviderImpl = std::make_unique<AdsProviderHeyzapMobileImpl>(_appId.value_or(""), _disableAutoFetch);
     handleModuleInitialization();
 }

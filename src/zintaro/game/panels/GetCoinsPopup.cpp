@@ -15,6 +15,7 @@
 #include "zintaro/gameplay/board/utils/GameProperties.h"
 #include "zintaro/ui/shop/BuyCoinsButton.h"
 #include "zintaro/ui/shop/CoinsDisplay.h"
+#include "zintaro/ui/shop/RewardedAdWatch.h"
 #include "zintaro/ui/shop/ShopArt.h"
 #include "zintaro/ui/shop/WatchAdForCoinsButton.h"
 #include "zintaro/utils/GameRandom.h"
@@ -33,12 +34,6 @@ using settings::DataAccessor;
 using zintaro::ui::shop::BuyCoinsButton;
 using zintaro::ui::shop::WatchAdForCoinsButton;
 
-constexpr const char* PAGE_AD_OPT_IN_START = "AdOptInStart";
-constexpr const char* PAGE_AD_OPT_IN_FAILED = "AdOptInFailed";
-constexpr const char* PAGE_AD_OPT_IN_CANCEL_OR_QUIT = "AdOptInCancelOrQuit";
-constexpr const char* AD_DIMENSIONS = "Fullscreen";
-constexpr const char* AD_CLICK_NAME = "OptInAd";
-constexpr const char* AD_IMPRESSION_NAME = "OptIn";
 // The pack buttons (180 x 150 at the buttons' scale) lie in two columns, the ad button
 // beneath them in the middle.
 constexpr double PACK_WIDTH = 180 * GetCoinsPopup::BUTTON_SCALE, PACK_HEIGHT = 150 * GetCoinsPopup::BUTTON_SCALE;
@@ -56,7 +51,9 @@ GetCoinsPopup::GetCoinsPopup(core::app::IApplicationContext& context) : BasePopu
     _soundManager = context.getRealization<core::sounds::ISoundManager>();
 }
 
-GetCoinsPopup::~GetCoinsPopup() = default;
+GetCoinsPopup::~GetCoinsPopup() {
+    if (_adWatch) _adWatch->detach();
+}
 
 zintaro::ui::shop::BuyCoinsButton* GetCoinsPopup::buyCoinsButton(int index) const {
     return index >= 0 && index < NUM_BUY_BUTTONS ? _buyCoinsButtons[size_t(index)].get() : nullptr;
@@ -164,12 +161,6 @@ void GetCoinsPopup::listenToServices(bool on) {
         if (on) bus->addSceneEventListener(w.type, this, w.handler);
         else bus->removeSceneEventListener(w.type, this, w.handler);
     }
-    for (const Wire& w : {Wire{AD_CLICKED, &GetCoinsPopup::onAdClicked}, Wire{AD_FAILED, &GetCoinsPopup::onAdFailed},
-                          Wire{AD_STOPPED, &GetCoinsPopup::onAdStopped},
-                          Wire{AD_REWARD_CONFIRMED, &GetCoinsPopup::onRewardConfirmed}}) {
-        if (on) bus->addEventListener(w.type, this, w.handler);
-        else bus->removeEventListener(w.type, this, w.handler);
-    }
 }
 
 void GetCoinsPopup::setPacksTouchable(bool on) {
@@ -227,74 +218,33 @@ void GetCoinsPopup::removeTopScrim() {
     _topScrim.reset();
 }
 
-std::string GetCoinsPopup::adProvider() const {
-    if (!_adMediator) return {};
-    const auto& table = _adMediator->currentAdProvider();
-    auto it = table.find(_adMediator->optInAd());
-    return it == table.end() ? std::string() : it->second;
-}
-
 void GetCoinsPopup::onWatchAdClicked(Event&) {
     if (isHiding()) return;
     PageViews::send(_context, AnalyticsTags::PAGE_WATCH_AD_FOR_COINS_BUTTON_CLICKED,
                     Value::map({{AnalyticsTags::KEY_NUM_PLAYER_CURRENCY, balance()}}));
-    _didPlayerWatchAd = false;
     if (!_adMediator) return;
     auto keep = shared();
     if (!_adMediator->showAd(_adMediator->optInAd())) return;
-    if (isDisposed()) return;
-    _adState = AdState::Showing;
-    if (_analyticsManager) _analyticsManager->pageView(PAGE_AD_OPT_IN_START);
-    if (_soundManager) _soundManager->pauseAllSounds(core::sounds::ISoundManager::TYPE_ALL);
-    _soundsPaused = true;
+    // The ad is shown: its reward is paid even if the popup is gone by then.
+    _adWatch = zintaro::ui::shop::RewardedAdWatch::begin(_context, [this] { onAdPaid(); });
+    if (isDisposed()) _adWatch->detach();
 }
 
-void GetCoinsPopup::resumeSounds() {
-    if (!_soundsPaused) return;
-    _soundsPaused = false;
-    if (_soundManager) _soundManager->resumeAllSounds(core::sounds::ISoundManager::TYPE_ALL);
-}
-
-void GetCoinsPopup::onAdClicked(Event&) {
-    if (_adState != AdState::Showing) return;
-    if (_analyticsManager) _analyticsManager->adClick(adProvider(), AD_DIMENSIONS, AD_CLICK_NAME);
-    _didPlayerWatchAd = true;
-}
-
-void GetCoinsPopup::onAdFailed(Event&) {
-    if (_adState != AdState::Showing) return;
-    _adState = AdState::None;
-    resumeSounds();
-    if (_analyticsManager) _analyticsManager->pageView(PAGE_AD_OPT_IN_FAILED);
-}
-
-void GetCoinsPopup::onAdStopped(Event&) {
-    if (_adState != AdState::Showing) return;
-    resumeSounds();
-    if (_didPlayerWatchAd) {
-        payReward();
-        return;
+GetCoinsPopup::AdState GetCoinsPopup::adState() const {
+    if (!_adWatch) return AdState::None;
+    switch (_adWatch->state()) {
+        case zintaro::ui::shop::RewardedAdWatch::State::Showing: return AdState::Showing;
+        case zintaro::ui::shop::RewardedAdWatch::State::StoppedUnpaid: return AdState::StoppedUnpaid;
+        default: return AdState::None;
     }
-    _adState = AdState::StoppedUnpaid;
-    if (_analyticsManager) _analyticsManager->pageView(PAGE_AD_OPT_IN_CANCEL_OR_QUIT);
 }
 
-void GetCoinsPopup::onRewardConfirmed(Event&) {
-    if (_adState == AdState::None) return;
-    _didPlayerWatchAd = true;
-    resumeSounds();
-    payReward();
-}
+bool GetCoinsPopup::didPlayerWatchAd() const { return _adWatch && _adWatch->watched(); }
 
-void GetCoinsPopup::payReward() {
-    // Once per ad: whatever the ad service reports afterwards is not heeded.
-    _adState = AdState::None;
-    if (_analyticsManager) _analyticsManager->adImpression(adProvider(), AD_DIMENSIONS, AD_IMPRESSION_NAME);
+void GetCoinsPopup::onAdPaid() {
     auto keep = shared();
-    if (auto* player = DataAccessor::instance().playerData()) player->onPlayerEarnCurrencyFromOptInAd();
     if (isDisposed()) return;
     startHideAnimation();
-    _didPlayerWatchAd = false;
 }
 
 void GetCoinsPopup::onClose(Event&) { startHideAnimation(); }
@@ -310,8 +260,9 @@ void GetCoinsPopup::startHideAnimation() {
 
 void GetCoinsPopup::dispose() {
     if (isDisposed()) return;
-    // An ad still on when the popup goes (closed by name) leaves no sound paused.
-    resumeSounds();
+    // An ad still on when the popup goes (closed by name) leaves no sound
+    // paused, and is still paid once its reward is confirmed.
+    if (_adWatch) _adWatch->detach();
     listenToButtons(false);
     listenToServices(false);
     _topScrim.reset();

@@ -7,6 +7,7 @@
 
 #include "core/ui/guiSystem/IGuiBuilder.h"
 #include "zintaro/game/panels/BasePopup.h"
+#include "zintaro/ui/shop/RewardedAdWatch.h"
 
 namespace core::ads {
 class IAdMediator;
@@ -38,10 +39,11 @@ namespace zintaro::game::panels {
 // start) leave it as it is, and a purchase without outcome keeps the overlay.
 //
 // The ad button shows the rewarded ad through the ad mediator, with the game's
-// sounds paused. The popup heeds the mediator's events only while its own ad
-// is on: a click or a confirmed reward makes the ad count as watched, and the
-// ad's stop then pays 20 coins once and drops the popup out; a reward that is
-// confirmed after the ad stopped unwatched still pays.
+// sounds paused. A RewardedAdWatch follows the popup's own ad (no other): a
+// click or a confirmed reward makes the ad count as watched, and the ad's stop
+// then pays 20 coins once and drops the popup out; a reward that is confirmed
+// after the ad stopped unwatched still pays. A popup closed while its ad is on
+// gives the sounds back, and the reward is still paid when it is confirmed.
 class GetCoinsPopup : public BasePopup {
 public:
     static constexpr int NUM_BUY_BUTTONS = 4;
@@ -61,10 +63,10 @@ public:
     static constexpr std::string_view BUY_ITEM_FAILED = "BUY_COINS_FOR_REAL_MONEY_FAILED";
     static constexpr std::string_view BUY_ITEM_CANCELED = "BUY_COINS_FOR_REAL_MONEY_CANCELED";
     static constexpr std::string_view PURCHASE_ITEM_REQUESTED = "purchaseEvent.purchaseItemRequested";
-    static constexpr std::string_view AD_CLICKED = "AdMediatorEvent.AdClicked";
-    static constexpr std::string_view AD_FAILED = "AdMediatorEvent.AdFailed";
-    static constexpr std::string_view AD_STOPPED = "AdMediatorEvent.AdStopped";
-    static constexpr std::string_view AD_REWARD_CONFIRMED = "AdMediatorEvent.RewardConfirmed";
+    static constexpr std::string_view AD_CLICKED = zintaro::ui::shop::RewardedAdWatch::AD_CLICKED;
+    static constexpr std::string_view AD_FAILED = zintaro::ui::shop::RewardedAdWatch::AD_FAILED;
+    static constexpr std::string_view AD_STOPPED = zintaro::ui::shop::RewardedAdWatch::AD_STOPPED;
+    static constexpr std::string_view AD_REWARD_CONFIRMED = zintaro::ui::shop::RewardedAdWatch::AD_REWARD_CONFIRMED;
 
     // Where the popup's own rewarded ad is: none asked for (or done with),
     // on screen, or stopped before a reward was confirmed (a late confirmation
@@ -74,8 +76,8 @@ public:
     explicit GetCoinsPopup(core::app::IApplicationContext& context);
     ~GetCoinsPopup() override;
 
-    // Resumes the sounds when its ad still holds them paused, removes every
-    // listener, then the popup base's disposal.
+    // Resumes the sounds when its ad still holds them paused (the ad's watch
+    // goes on alone), removes every listener, then the popup base's disposal.
     void dispose() override;
 
     zintaro::ui::shop::BuyCoinsButton* buyCoinsButton(int index) const;
@@ -87,8 +89,8 @@ public:
     int stickerPack() const { return _stickerPack; }
     platform::scene::Image* topScrim() const { return _topScrim.get(); }
     const std::optional<std::string>& pendingPurchase() const { return _pendingPurchase; }
-    AdState adState() const { return _adState; }
-    bool didPlayerWatchAd() const { return _didPlayerWatchAd; }
+    AdState adState() const;
+    bool didPlayerWatchAd() const;
 
 protected:
     void assetsLoaded() override;
@@ -101,18 +103,13 @@ private:
     void onClose(platform::events::Event& event);
     void onPurchaseConfirmed(platform::events::Event& event);
     void onPurchaseFailed(platform::events::Event& event);
-    void onAdClicked(platform::events::Event& event);
-    void onAdFailed(platform::events::Event& event);
-    void onAdStopped(platform::events::Event& event);
-    void onRewardConfirmed(platform::events::Event& event);
-    void payReward();
-    void resumeSounds();
+    // The reward of the popup's ad was paid: it drops out.
+    void onAdPaid();
     bool isOwnOutcome(const platform::data::Value& data, bool failure) const;
     void setPacksTouchable(bool on);
     void removeTopScrim();
     void listenToButtons(bool on);
     void listenToServices(bool on);
-    std::string adProvider() const;
 
     core::ads::IAdMediator* _adMediator = nullptr;
     core::analytic::IAnalyticManager* _analyticsManager = nullptr;
@@ -127,9 +124,7 @@ private:
     std::shared_ptr<platform::scene::Image> _topScrim;
     int _stickerPack = -1;
     std::optional<std::string> _pendingPurchase;
-    AdState _adState = AdState::None;
-    bool _didPlayerWatchAd = false;
-    bool _soundsPaused = false;
+    std::shared_ptr<zintaro::ui::shop::RewardedAdWatch> _adWatch;
     bool _buttonsHeard = false;
     bool _servicesHeard = false;
 };

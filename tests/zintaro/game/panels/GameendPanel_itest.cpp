@@ -20,6 +20,7 @@
 #include "zintaro/game/panels/LevelCompleteContent.h"
 #include "zintaro/game/panels/LevelFailedContent.h"
 #include "zintaro/game/settings/DataAccessor.h"
+#include "zintaro/game/settings/EventBusConstants.h"
 #include "zintaro/game/settings/PanelNames.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
@@ -29,6 +30,7 @@ namespace zintaro::game::panels {
 namespace {
 
 using settings::DataAccessor;
+using settings::EventBusConstants;
 using settings::PanelNames;
 using testsupport::ShellRig;
 using GE = gameplay::board::events::GameEvent;
@@ -203,8 +205,11 @@ TEST(GameendPanelTest, TheLevelLeftWhileAnInterstitialIsPendingRunsNoWayOut) {
     ASSERT_EQ(ads.size(), 1u);
     p.rig.run(1000);
     EXPECT_EQ(p.rig.state(), states::GameState::Name) << "waiting for the ad";
-    // Back leaves the level under the ad; the ad closes afterwards.
+    // The Back key goes to the ad on screen, which ignores it.
     p.back();
+    EXPECT_EQ(p.rig.state(), states::GameState::Name) << "the ad took the key";
+    // The level is left under the ad all the same (the game's Back event); the ad closes afterwards.
+    p.rig.sceneEvent(EventBusConstants::UI_EVENT_BACK_BUTTON_PRESSED, {}, EventBusConstants::TOPIC_UI);
     EXPECT_EQ(p.rig.state(), states::LevelSelectState::Name);
     p.rig.run(600);
     p.rig.tap("adClose");

@@ -63,6 +63,11 @@ bool allPacksTouchable(GetCoinsPopup& popup, bool touchable) {
     return true;
 }
 
+// The ad mediator's events, as the ad tables name them.
+using S = std::string_view;
+constexpr S click = GetCoinsPopup::AD_CLICKED, stop = GetCoinsPopup::AD_STOPPED,
+            reward = GetCoinsPopup::AD_REWARD_CONFIRMED, fail = GetCoinsPopup::AD_FAILED;
+
 }  // namespace
 
 TEST(GetCoinsPopupTest, ShowsTheFourPacksTheAdOfferAndTheBalanceAtBothTextureSets) {
@@ -331,9 +336,6 @@ TEST(GetCoinsPopupTest, ARefusedAdLeavesTheSoundsPlayingAndSendsNoStart) {
 }
 
 TEST(GetCoinsPopupTest, TheRewardedAdPaysOnceWhateverOrderItsEventsComeIn) {
-    using S = std::string_view;
-    const S click = GetCoinsPopup::AD_CLICKED, stop = GetCoinsPopup::AD_STOPPED,
-            reward = GetCoinsPopup::AD_REWARD_CONFIRMED, fail = GetCoinsPopup::AD_FAILED;
     const struct {
         const char* name;
         std::vector<S> events;
@@ -390,21 +392,40 @@ TEST(GetCoinsPopupTest, TheRewardedAdPaysOnceWhateverOrderItsEventsComeIn) {
     }
 }
 
-TEST(GetCoinsPopupTest, AShopClosedWhileItsAdRunsGivesTheSoundsBack) {
-    PopupRig rig;
-    ASSERT_TRUE(rig.booted());
-    setCoins(10);
-    openShop(rig);
-    rig.tap("watchAdForCoinsButton");
-    EXPECT_EQ(rig.sounds->pauses, std::vector<std::string>{"pause -1"});
-    rig.shell().panels().closeByName(NAME);
-    rig.seconds(0.8);
-    ASSERT_EQ(rig.openCount(NAME), 0u);
-    EXPECT_EQ(rig.sounds->pauses, (std::vector<std::string>{"pause -1", "resume -1"}));
-    rig.adEvent(GetCoinsPopup::AD_REWARD_CONFIRMED);
-    rig.adEvent(GetCoinsPopup::AD_STOPPED);
-    EXPECT_EQ(coins(), 10);
-    EXPECT_EQ(rig.sounds->pauses.size(), 2u);
+// Whatever became of the popup, a reward confirmed for its ad is paid once:
+// coins, the rewarded-ad time stamp and the impression.
+TEST(GetCoinsPopupTest, AShopClosedWhileItsAdRunsGivesTheSoundsBackAndTheAdStillPays) {
+    const struct {
+        const char* name;
+        std::vector<S> events;  // after the popup is gone
+        int paid;
+    } table[] = {
+        {"reward, stop", {reward, stop}, 20},
+        {"stop, reward", {stop, reward}, 20},
+        {"click, stop", {click, stop}, 20},
+        {"stop alone", {stop}, 0},
+        {"failed, reward", {fail, reward}, 0},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        PopupRig rig;
+        ASSERT_TRUE(rig.booted());
+        setCoins(10);
+        openShop(rig);
+        rig.tap("watchAdForCoinsButton");
+        EXPECT_EQ(rig.sounds->pauses, std::vector<std::string>{"pause -1"});
+        rig.clearCalls();
+        rig.shell().panels().closeByName(NAME);
+        rig.seconds(0.8);
+        ASSERT_EQ(rig.openCount(NAME), 0u);
+        EXPECT_EQ(rig.sounds->pauses, (std::vector<std::string>{"pause -1", "resume -1"}));
+        for (S type : row.events) rig.adEvent(type);
+        for (S type : row.events) rig.adEvent(type);  // told twice: still once
+        EXPECT_EQ(coins(), 10 + row.paid);
+        EXPECT_EQ(DataAccessor::instance().playerData()->canWatchOptInAd(), row.paid == 0) << "the ad timer";
+        EXPECT_EQ(rig.calls("adImpression ").size(), row.paid ? 1u : 0u);
+        EXPECT_EQ(rig.sounds->pauses.size(), 2u);
+    }
 }
 
 TEST(GetCoinsPopupTest, TheStickerMarksTheSixHundredOrTheTwentyFiveHundredPackByTheCosmeticStream) {
