@@ -1,7 +1,8 @@
 // The built game in a window (SDL's offscreen driver without a display),
 // driven by scripts through the end-of-level panel on prepared data folders
-// and a package whose level catalogue holds one-move levels (levels 18 and 19
-// are won by any tap, 19 ends the regular levels, 20 cannot be won): the win
+// and the review package, whose level catalogue holds one-move levels (levels
+// 18 and 19 are won by any tap, 19 ends the regular levels, 20 cannot be won,
+// support/ReviewScreens): the win
 // of level 18 with its stars, score and the rate popup 2 s later, whose Rate
 // opens the store link; Next into level 19 and Next after it, which shows the
 // game-completed popup once; a loss with the offer of five moves bought, and
@@ -14,11 +15,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "core/storage/StorageManagerLocalStore.h"
 #include "platform/data/Value.h"
 #include "support/GameProcess.h"
+#include "support/ReviewScreens.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -26,41 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 using platform::data::Value;
 
-constexpr int LEVELS = 24;
-constexpr int WIN_18 = 17, REGULAR_END = 18, LOSS = 19;  // indices
-
-// One level of a 4 x 4 board, one move. Won levels: four colours in blocks, a score of 1 to
-// reach. The lost level: one colour (every tap is a move), a score no move reaches.
-std::string level(int index, bool won, bool regularEnd) {
-    const std::string colours = won ? "<Color_0><_nWeight>1</_nWeight></Color_0><Color_1><_nWeight>1</_nWeight></Color_1>"
-                                      "<Color_2><_nWeight>1</_nWeight></Color_2><Color_3><_nWeight>1</_nWeight></Color_3>"
-                                    : "<Color_0><_nWeight>1</_nWeight></Color_0>";
-    return "<Level><_sKey>" + std::to_string(index + 1) + "</_sKey><_nMovesAllowed>1</_nMovesAllowed>" +
-           "<_gLayout type=\"GridArray\">\n" + (won ? "0011\n0011\n2233\n2233" : "0000\n0000\n0000\n0000") +
-           "\n</_gLayout>" + colours + "<GoalCriteria><_nScore>" + (won ? "1" : "99999") +
-           "</_nScore></GoalCriteria>"
-           "<StarThresholds><ST_1>1</ST_1><ST_2>2</ST_2><ST_3>3</ST_3></StarThresholds>" +
-           (regularEnd ? "<_bIsRegularLevelsEnd>true</_bIsRegularLevelsEnd>" : "") + "</Level>\n";
-}
+constexpr int WIN_18 = 17, LOSS = 19;  // indices in the review catalogue
 
 class EndPanelRun : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(std::string(ZINTARO_BINARY_DIR) + "/zintaro")) GTEST_SKIP() << "the game is not built";
-        // The built package with its own level catalogue: every other entry links to the real one.
-        const fs::path real = ZINTARO_PACKAGE_DIR;
-        package = tmp / "package";
-        fs::create_directories(package / "assets" / "config");
-        for (const auto& entry : fs::directory_iterator(real))
-            if (entry.path().filename() != "assets") fs::create_symlink(entry.path(), package / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(real / "assets"))
-            if (entry.path().filename() != "config") fs::create_symlink(entry.path(), package / "assets" / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(real / "assets" / "config"))
-            if (entry.path().filename() != "levels.xml")
-                fs::create_symlink(entry.path(), package / "assets" / "config" / entry.path().filename());
-        std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data><Levels>\n";
-        for (int i = 0; i < LEVELS; ++i) text += level(i, i != LOSS, i == REGULAR_END);
-        std::ofstream(package / "assets" / "config" / "levels.xml") << text << "</Levels></data>\n";
+        package = testsupport::ReviewScreens::package();
     }
     // A data folder with the first `won` levels won and `coins` coins.
     fs::path prepare(const std::string& name, int won, int coins) {

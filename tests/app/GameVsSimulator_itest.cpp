@@ -41,10 +41,11 @@ TEST(GameVsSimulator, TheSimulatorsGamesReplayedInTheGameGiveTheSameMovesAndEnd)
         testsupport::TempDir dir("zintaro-versus");
         // The goal banner first (its tap counts from 0.7 s after it opens), then every tap of the simulator.
         std::string script = c.level > 0 ? "2500 tap GoalPanel\n" : "";
-        // The third level opens with a remark that a tap closes (it takes taps 0.6 s after the banner has gone).
+        // The third level opens with a remark that a tap closes (it takes taps 0.6 s after the banner
+        // has gone); the board takes taps once its bubble has closed.
         if (c.level == 2) script += "4500 tap narrator\n";
         for (const Value& m : moves)
-            script += std::string(c.level == 2 ? "4500" : "2500") + " cell " + std::to_string(m["cell"]["col"].asInt()) + " " + std::to_string(m["cell"]["row"].asInt()) + "\n";
+            script += std::string(c.level == 2 ? "5500" : "2500") + " cell " + std::to_string(m["cell"]["col"].asInt()) + " " + std::to_string(m["cell"]["row"].asInt()) + "\n";
         script += std::to_string(2500 + 4000 * moves.size() + 20000) + " quit\n";
         const auto scriptFile = dir.write("replay.script", script);
         const auto settings = dir.write("no-telemetry.json", R"({"SecureTavrinServerUrl": ""})");

@@ -33,14 +33,15 @@ OverlayPackage::OverlayPackage(const std::map<std::string, std::optional<std::st
         if (content) _dir.write(name, *content);
 }
 
-BootRig::BootRig(fs::path packageDir, int width, int height, platform::runtime::LaunchParameters parameters) {
+BootRig::BootRig(fs::path packageDir, int width, int height, platform::runtime::LaunchParameters parameters,
+                 bool hasWindow) {
     tavrin::analytics::sdk::Events::reset();
     platform::runtime::setClock(&_clock);
     platform::runtime::setWallClock(&_clock);
     platform::runtime::LoopQueue::setMain(&_queue);
     platform::audio::AudioDevice::setCurrent(&_audio);
     zintaro::game::settings::DataAccessor::resetInstance();
-    _stage = std::make_unique<platform::display::NativeStage>(width, height, false, packageDir.string());
+    _stage = std::make_unique<platform::display::NativeStage>(width, height, hasWindow, packageDir.string());
     _parameters = std::move(parameters);
 }
 

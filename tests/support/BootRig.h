@@ -44,8 +44,10 @@ class BootRig {
 public:
     static constexpr int64_t FRAME_MS = 16;
 
+    // `hasWindow`: a GL window of that size is open and its context current,
+    // so the app draws with the GL renderer (else the headless one).
     explicit BootRig(std::filesystem::path packageDir = ZINTARO_PACKAGE_DIR, int width = 480, int height = 740,
-                     platform::runtime::LaunchParameters parameters = {});
+                     platform::runtime::LaunchParameters parameters = {}, bool hasWindow = false);
     ~BootRig();
 
     // Makes the root object (with the settings as they are now) and puts it on

@@ -10,6 +10,7 @@
 #include "core/storage/IStorageManager.h"
 #include "platform/display/GpuScene.h"
 #include "platform/native/Standins.h"
+#include "platform/runtime/GLWindow.h"
 #include "platform/runtime/IRuntimeClient.h"
 #include "platform/scene/DisplayObjectContainer.h"
 #include "platform/scene/Stage.h"
@@ -43,8 +44,25 @@ void StandInPanel::close() {
     Panel::close();
 }
 
-ShellRig::ShellRig(Options options) : _boot(std::make_unique<BootRig>(ZINTARO_PACKAGE_DIR, options.width, options.height)) {
+std::unique_ptr<platform::runtime::GLWindow> ShellRig::openWindow(const Options& options, std::string& error) {
+    if (!options.gl) return nullptr;
+    platform::runtime::GLWindow::Config config;
+    config.width = options.width;
+    config.height = options.height;
+    config.hidden = true;
+    config.resizable = false;
+    config.vsync = false;
+    auto window = platform::runtime::GLWindow::open(config, &error);
+    if (!window) error = "no GL window of " + std::to_string(options.width) + " x " + std::to_string(options.height) + ": " + error;
+    return window;
+}
+
+ShellRig::ShellRig(Options options)
+    : _window(openWindow(options, _bootError)),
+      _boot(std::make_unique<BootRig>(options.package, options.width, options.height,
+                                      platform::runtime::LaunchParameters{}, _window != nullptr)) {
     StandInPanel::log().clear();
+    if (options.gl && !_window) return;
     _standins = std::make_unique<platform::native::Standins>();
     platform::native::Standins::install(_standins.get());
     if (options.prepare) options.prepare(_boot->dataDir());
@@ -72,6 +90,7 @@ ShellRig::~ShellRig() {
     _boot.reset();
     platform::native::Standins::install(nullptr);
     _standins.reset();
+    _window.reset();
 }
 
 zintaro::game::Game& ShellRig::game() { return *dynamic_cast<zintaro::game::Game*>(_boot->application().game()); }
@@ -147,6 +166,8 @@ bool ShellRig::tap(const std::string& name) {
     tapAt(x, y);
     return true;
 }
+
+void ShellRig::render() { _boot->stage().onRender(); }
 
 void ShellRig::tapAt(float x, float y) {
     _boot->stage().onTouch(platform::runtime::TouchPhase::Began, x, y);

@@ -28,6 +28,9 @@ class IPanelManager;
 namespace platform::native {
 class Standins;
 }
+namespace platform::runtime {
+class GLWindow;
+}
 namespace platform::scene {
 class DisplayObject;
 class Stage;
@@ -59,6 +62,11 @@ public:
         std::function<void(const std::filesystem::path& dataDir)> prepare;
         // More modules for the configurator (say, one serving a recording service).
         std::vector<std::shared_ptr<core::modules::IModule>> modules;
+        // The package folder the app runs from.
+        std::filesystem::path package = ZINTARO_PACKAGE_DIR;
+        // A hidden GL window of the rig's size (SDL's offscreen driver without
+        // a display): the app draws with the GL renderer, as the game does.
+        bool gl = false;
     };
 
     ShellRig() : ShellRig(Options{}) {}
@@ -75,6 +83,9 @@ public:
     RecordingAnalyticManager& analytics() { return _analytics->manager(); }
     platform::scene::Stage& stage();
     platform::native::Standins& standins() { return *_standins; }
+
+    // Why the rig did not boot (empty when it did, or when it only timed out).
+    const std::string& bootError() const { return _bootError; }
 
     // One frame of 16 ms / frames until `done` (at most `max`).
     void frame() { _boot->frame(); }
@@ -100,8 +111,14 @@ public:
     bool tap(const std::string& name);
     // A press and release at a stage point.
     void tapAt(float x, float y);
+    // Draws the frame as the runtime does after a frame.
+    void render();
 
 private:
+    static std::unique_ptr<platform::runtime::GLWindow> openWindow(const Options& options, std::string& error);
+
+    std::string _bootError;
+    std::unique_ptr<platform::runtime::GLWindow> _window;
     std::unique_ptr<BootRig> _boot;
     // The device stand-ins of this app alone (state in memory).
     std::unique_ptr<platform::native::Standins> _standins;

@@ -25,16 +25,31 @@ struct Style {
   double shadow;
   bool yellow;
   bool digitsOnly;
+  // Glyph width against the font's own: the text faces are drawn condensed, about as
+  // narrow as the game's layouts expect ("Clear" / "everything!" on two lines of the
+  // goal banner's box).
+  double width;
+  // Glyph size against the face's size, and how far the glyphs are raised in the line
+  // (face pixels): the level numbers stand in a tile's upper part, clear of its stars.
+  double glyphScale;
+  double lift;
 };
 
 const Style STYLES[] = {
-    {"berlin-sans-demi", 40, 0, 2.5, false, false},
-    {"berlin-sans-demi-small", 24, 1.5, 1.5, false, false},
-    {"berlin-sans-demi-white", 40, 3, 2.5, false, false},
-    {"berlin-sans-demi-yellow", 56, 4, 3, true, false},
-    {"level-numbers-white", 44, 3, 2.5, false, true},
-    {"level-numbers-yellow", 44, 3, 2.5, true, true},
+    {"berlin-sans-demi", 40, 0, 2.5, false, false, 0.84, 1, 0},
+    {"berlin-sans-demi-small", 24, 1.5, 1.5, false, false, 0.84, 1, 0},
+    {"berlin-sans-demi-white", 40, 3, 2.5, false, false, 0.84, 1, 0},
+    {"berlin-sans-demi-yellow", 56, 4, 3, true, false, 0.84, 1, 0},
+    {"level-numbers-white", 44, 3, 2.5, false, true, 1, 0.85, 18},
+    {"level-numbers-yellow", 44, 3, 2.5, true, true, 1, 0.85, 18},
 };
+
+// The face's glyphs at the style's size, width and glyph scale.
+void setGlyphMatrix(cairo_t* cr, const Style& st) {
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, st.size * st.glyphScale * st.width, st.size * st.glyphScale);
+  cairo_set_font_matrix(cr, &m);
+}
 
 FT_Library ftLibrary() {
   static FT_Library lib = [] {
@@ -85,9 +100,11 @@ void buildFonts(const std::set<char32_t>& text, int scale, std::vector<FontFace>
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, st.size);
     applyFontOptions(cr);
-    cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
+    // The line's metrics come from the face at its size, the glyphs' from the glyph matrix.
     cairo_font_extents_t fe;
-    cairo_scaled_font_extents(sf, &fe);
+    cairo_scaled_font_extents(cairo_get_scaled_font(cr), &fe);
+    setGlyphMatrix(cr, st);
+    cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
     FontFace out;
     out.face = st.face;
     out.size = st.size;
@@ -140,7 +157,7 @@ void buildFonts(const std::set<char32_t>& text, int scale, std::vector<FontFace>
       m.width = x1 - x0;
       m.height = y1 - y0;
       m.xoffset = x0;
-      m.yoffset = out.base + y0;
+      m.yoffset = out.base + y0 - static_cast<int>(std::lround(st.lift));
       out.glyphs.push_back(m);
 
       cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m.width * scale, m.height * scale);
@@ -148,7 +165,7 @@ void buildFonts(const std::set<char32_t>& text, int scale, std::vector<FontFace>
       cairo_scale(g, scale, scale);
       cairo_translate(g, -x0, -y0);
       cairo_set_font_face(g, face);
-      cairo_set_font_size(g, st.size);
+      setGlyphMatrix(g, st);
       applyFontOptions(g);
       cairo_set_line_join(g, CAIRO_LINE_JOIN_ROUND);
       cairo_glyph_t one = {gl[0].index, 0, 0};

@@ -659,22 +659,23 @@ void addScreenRegions(std::vector<RegionDef>& out) {
   };
   heartButton("buyLivesButton_up", State::Up);
   heartButton("buyLivesButton_down", State::Down);
+  // The coin shop's buttons stand in one column: wide and low, a plate without a picture
+  // for the packs (coin, coins and price are laid on it), with a play sign for the ad.
   auto packButton = [&](const std::string& name, State st, bool ad) {
-    out.push_back({name, 180, 150, [=](cairo_t* cr) {
+    const int w = 360, h = ad ? 110 : 84;
+    out.push_back({name, w, h, [=](cairo_t* cr) {
                      const double off = st == State::Down ? 3 : 0;
-                     roundRect(cr, 5, 9, 170, 136, 18);
+                     roundRect(cr, 5, 9, w - 10, h - 14, 16);
                      setRgb(cr, hex(0x4A3418));
                      cairo_fill(cr);
-                     plate(cr, 5, 5 + off, 170, 136, 18, st == State::Down ? hex(0xB09060) : hex(0xD6B47A));
+                     plate(cr, 5, 5 + off, w - 10, h - 14, 16, st == State::Down ? hex(0xB09060) : hex(0xD6B47A));
                      if (ad) {
-                       roundRect(cr, 60, 40 + off, 60, 44, 8);
+                       roundRect(cr, w / 2.0 - 22, 14 + off, 44, 32, 7);
                        setRgb(cr, hex(0x2A2A34));
                        cairo_fill(cr);
-                       polygonPath(cr, 92, 62 + off, 13, 3, M_PI / 2);
+                       polygonPath(cr, w / 2.0 + 2, 30 + off, 10, 3, M_PI / 2);
                        setRgb(cr, hex(0xFFFFFF));
                        cairo_fill(cr);
-                     } else {
-                       for (int i = 0; i < 3; ++i) coin(cr, 60 + i * 30, 62 - (i % 2) * 10 + off, 22);
                      }
                    }});
   };
@@ -705,24 +706,26 @@ void addScreenRegions(std::vector<RegionDef>& out) {
   };
   sticker("mostPopularSticker", red);
   sticker("bestValueSticker", purple);
-  out.push_back({"buy_coins_back", 140, 44, [](cairo_t* cr) { plate(cr, 3, 3, 134, 38, 19, hex(0x4A3A28)); }});
+  // The coins bar is low enough to sit in a screen's top corner above the titles and the HUD.
+  out.push_back({"buy_coins_back", 140, 36, [](cairo_t* cr) { plate(cr, 3, 3, 134, 30, 15, hex(0x4A3A28)); }});
   auto plus = [](cairo_t* cr) {
     roundRect(cr, 42, 24, 16, 52, 5);
     roundRect(cr, 24, 42, 52, 16, 5);
     iconFill(cr);
   };
-  round("add_currency_btn", 40, green, State::Up, plus);
-  round("add_currency_btn_over", 40, green, State::Over, plus);
+  round("add_currency_btn", 34, green, State::Up, plus);
+  round("add_currency_btn_over", 34, green, State::Over, plus);
   auto adButton = [&](const std::string& name, int w, int h, State st) {
     out.push_back({name, w, h, [=](cairo_t* cr) {
                      button(cr, w, h, purple, st);
                      gift(cr, (w - h * 0.8) / 2, h * 0.03 + (st == State::Down ? 2 : 0), h * 0.8 / 56.0);
                    }});
   };
-  adButton("adAvailableButtonLarge_up", 200, 70, State::Up);
-  adButton("adAvailableButtonLarge_down", 200, 70, State::Down);
-  adButton("adAvailableButtonSmall_up", 70, 70, State::Up);
-  adButton("adAvailableButtonSmall_down", 70, 70, State::Down);
+  // In the place of the "+" at 0.82: as high as the coins bar.
+  adButton("adAvailableButtonLarge_up", 160, 42, State::Up);
+  adButton("adAvailableButtonLarge_down", 160, 42, State::Down);
+  adButton("adAvailableButtonSmall_up", 42, 42, State::Up);
+  adButton("adAvailableButtonSmall_down", 42, 42, State::Down);
   out.push_back({"livesDisplayCountdownBack", 160, 44, [](cairo_t* cr) { plate(cr, 3, 3, 154, 38, 19, hex(0x5A2A3A)); }});
   out.push_back({"heartIcon", 100, 90, [](cairo_t* cr) { heart(cr, 50, 46, 44, hex(0xF0304A)); }});
   round("livesDisplay_plusButton_up", 40, green, State::Up, plus);

@@ -9,6 +9,8 @@ namespace zintaro::game::panels {
 class ExplainGiftIconPopup : public BasePopup {
 public:
     static constexpr const char* LAYOUT = "explain_gift_icon_popup.xml";
+    // The layout's element that is the popup's body (its background).
+    static constexpr const char* BODY = "instance1";
     static constexpr double SCRIM_SHOWN_ALPHA = 0.55;
     // The body's place beside the centre and its pop-in start (design pixels).
     static constexpr double OFFSET_RIGHT = 60, OFFSET_UP = 100, SHOW_OFFSET = 100;

@@ -12,14 +12,18 @@
 #include "platform/runtime/LoopQueue.h"
 #include "platform/tween/Juggler.h"
 #include "zintaro/game/fsm/AppFsmChangeStateEvent.h"
+#include "zintaro/game/panels/GamePanel.h"
 #include "zintaro/game/panels/LevelCompleteContent.h"
 #include "zintaro/game/panels/LevelFailedContent.h"
+#include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/PanelNames.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
 #include "zintaro/gameplay/board/goals/Goal.h"
 #include "zintaro/gameplay/board/utils/GameProperties.h"
 #include "zintaro/gameplay/core/GuiEvent.h"
+#include "zintaro/gameplay/view/gui/GuiLayer.h"
+#include "zintaro/gameplay/view/gui/MovesCounterView.h"
 #include "zintaro/ui/shop/CoinsDisplay.h"
 
 namespace zintaro::game::panels {
@@ -39,8 +43,9 @@ constexpr std::string_view LOG = "panels";
 constexpr const char* COINS_PLACE = "Gameend";
 constexpr const char* COINS_PLATE = "back_small";
 constexpr float COINS_PLATE_ALPHA = 0.95f;
-// The coins display's pieces take this share of the plate behind them.
-constexpr float COINS_PLATE_WIDTH_SHARE = 0.85f, COINS_PLATE_HEIGHT_SHARE = 0.7f;
+// The plate behind the coins display's pieces reaches this far past them (1x units), no
+// further than the display's inset from the screen's corner.
+constexpr float COINS_PLATE_MARGIN = 3;
 constexpr double LOADING_WIDTH = 400, LOADING_HEIGHT = 100, LOADING_SIZE = 40;
 constexpr float LOADING_ALPHA = 0.8f;
 enum : uint64_t { LEAVE_CALL = 1 };
@@ -98,14 +103,15 @@ void GameendPanel::createLevelFailedContent() {
     if (auto plate = textures ? textures->getTextureInAtlas(COINS_PLATE) : nullptr) {
         // Behind the display's own pieces, turned over, a little larger than they are.
         const auto pieces = _coinsDisplay->getBounds(_coinsDisplay.get());
+        const float margin = float(settings::AssetsList::mri(COINS_PLATE_MARGIN));
         auto back = std::make_shared<platform::scene::Image>(plate);
         back->setName("coinsDisplayBack");
         back->setAlpha(COINS_PLATE_ALPHA);
         back->setTouchable(false);
         back->setPivotX(back->width() / 2);
         back->setPivotY(back->height() / 2);
-        back->setWidth(pieces.width / COINS_PLATE_WIDTH_SHARE);
-        back->setHeight(pieces.height / COINS_PLATE_HEIGHT_SHARE);
+        back->setWidth(pieces.width + 2 * margin);
+        back->setHeight(pieces.height + 2 * margin);
         back->setRotation(float(std::numbers::pi));
         back->setPosition(pieces.x + pieces.width / 2, pieces.y + pieces.height / 2);
         _coinsDisplay->addChildAt(back, 0);
@@ -155,9 +161,30 @@ void GameendPanel::onResized(Event* event) {
 void GameendPanel::positionCoinsDisplay() {
     if (!_coinsDisplay) return;
     const auto origin = GameProperties::contentOrigin();
-    const float x = float(COINS_INSET + origin.x);
+    float x = float(COINS_INSET + origin.x);
     const float y = float(COINS_INSET + origin.y);
+    // Where the screen's corner falls on the level's HUD (a window of about the canvas's
+    // proportion), the display stands right of the moves counter rather than over it.
+    _coinsDisplay->setPosition(x, y);
+    if (const auto counter = movesCounterArea()) {
+        const auto shown = _coinsDisplay->getBounds(_contentLayer.get());
+        if (shown.intersection(*counter).width > 0 && shown.intersection(*counter).height > 0)
+            x += counter->right() + COINS_INSET - shown.x;
+    }
     _coinsDisplay->setPosition(x + _coinsOffset, y);
+}
+
+std::optional<platform::scene::Rectangle> GameendPanel::movesCounterArea() const {
+    auto* panels = _context.getRealization<core::panels::panelManager::IPanelManager>();
+    const auto open = panels ? panels->getPanel(settings::PanelNames::GAME_PANEL) : std::nullopt;
+    if (!open || open->empty()) return std::nullopt;
+    auto* game = dynamic_cast<GamePanel*>(open->back().get());
+    auto* counter = game && game->gui() ? game->gui()->movesCounterView() : nullptr;
+    if (!counter || !counter->visible()) return std::nullopt;
+    auto area = counter->getBounds(_contentLayer.get());
+    if (const auto& header = counter->headerLabel(); header && header->visible())
+        area = area.unite(header->getBounds(_contentLayer.get()));
+    return area;
 }
 
 void GameendPanel::listenToBox(bool on) {

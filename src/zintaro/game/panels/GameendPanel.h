@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "platform/scene/Rectangle.h"
 #include "zintaro/game/panels/BaseZintaroPanel.h"
 
 namespace core::ui::components::textfield {
@@ -81,6 +83,9 @@ protected:
     void closeThisPanel();
 
 private:
+    // The HUD's moves counter with its header in the content layer's space, when a level's
+    // game panel shows one.
+    std::optional<platform::scene::Rectangle> movesCounterArea() const;
     using Action = void (GameendPanel::*)();
     void leave(Action action);
     void showInterstitialAdWithCallback(std::function<void()> action);

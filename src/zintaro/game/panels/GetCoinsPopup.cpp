@@ -34,10 +34,6 @@ using settings::DataAccessor;
 using zintaro::ui::shop::BuyCoinsButton;
 using zintaro::ui::shop::WatchAdForCoinsButton;
 
-// The pack buttons (180 x 150 at the buttons' scale) lie in two columns, the ad button
-// beneath them in the middle.
-constexpr double PACK_WIDTH = 180 * GetCoinsPopup::BUTTON_SCALE, PACK_HEIGHT = 150 * GetCoinsPopup::BUTTON_SCALE;
-
 int balance() {
     auto* player = DataAccessor::instance().playerData();
     return player ? player->numCurrency() : 0;
@@ -79,26 +75,27 @@ void GetCoinsPopup::assetsLoaded() {
     _currencyDisplay->setPosition(area.x + mri(18), area.y + mri(56));
     _back->addChild(_currencyDisplay);
 
+    // The packs, index 0 at the top, and the ad button below the last: one column, centred.
     const double centreX = area.x + area.width / 2;
-    const double columnOffset = mri(PACK_WIDTH / 2 + GAP / 2);
-    const double firstRowCentre = area.y + area.height * FIRST_ROW + mri(PACK_HEIGHT / 2);
-    const double rowStep = mri(PACK_HEIGHT + GAP);
+    double top = area.y + area.height * FIRST_ROW;
+    const auto stack = [&](platform::scene::DisplayObject& button) {
+        button.setScale(BUTTON_SCALE);
+        const auto own = button.getBounds(&button);
+        button.setPosition(float(centreX), float(top - own.y * BUTTON_SCALE));
+        top += own.height * BUTTON_SCALE + mri(GAP);
+        _back->addChild(button.shared());
+    };
     for (int i = 0; i < NUM_BUY_BUTTONS; ++i) {
         auto button = std::make_shared<BuyCoinsButton>();
         button->initialize(_context, i);
-        button->setScale(BUTTON_SCALE);
-        button->setPosition(float(centreX + (i % 2 == 0 ? -columnOffset : columnOffset)),
-                            float(firstRowCentre + rowStep * (i / 2)));
-        _back->addChild(button);
+        stack(*button);
         _buyCoinsButtons[size_t(i)] = button;
     }
 
     auto* player = DataAccessor::instance().playerData();
     _watchAdForCoinsButton = std::make_shared<WatchAdForCoinsButton>();
     _watchAdForCoinsButton->initialize(_context, player && player->canWatchOptInAd());
-    _watchAdForCoinsButton->setScale(BUTTON_SCALE);
-    _watchAdForCoinsButton->setPosition(float(centreX), float(firstRowCentre + rowStep * 2));
-    _back->addChild(_watchAdForCoinsButton);
+    stack(*_watchAdForCoinsButton);
 
     // The sticker is cosmetic: its draw never moves the rules' stream.
     const bool mostPopular = utils::GameRandom::cosmetic().next01() < 0.5;
@@ -106,14 +103,14 @@ void GetCoinsPopup::assetsLoaded() {
     if (auto texture = zintaro::ui::shop::ShopArt::region(_context, mostPopular ? "mostPopularSticker" : "bestValueSticker",
                                                           "the coin shop")) {
         _calloutSticker = std::make_shared<platform::scene::Image>(texture);
-        // Askew across the pack's upper left corner.
+        // Askew across the pack's left end, clear of its coins.
         const auto& pack = *_buyCoinsButtons[size_t(_stickerPack)];
         const auto bounds = pack.getBounds(_back.get());
         _calloutSticker->setPivotX(texture->frameWidth() / 2);
         _calloutSticker->setPivotY(texture->frameHeight() / 2);
         _calloutSticker->setScale(STICKER_SCALE);
         _calloutSticker->setRotation(STICKER_ROTATION);
-        _calloutSticker->setPosition(bounds.x + mri(14), bounds.y + mri(2));
+        _calloutSticker->setPosition(bounds.x + mri(STICKER_INSET), bounds.y + mri(STICKER_INSET));
         _calloutSticker->setTouchable(false);
         _back->addChild(_calloutSticker);
     }

@@ -52,10 +52,11 @@ public:
     static constexpr double HEADER_SIZE = 30;
     static constexpr float BUTTON_SCALE = 0.75f;
     static constexpr double FIRST_ROW = 0.19;  // of the body's height
-    static constexpr double GAP = 8;           // between packs, design pixels
+    static constexpr double GAP = 8;           // between the stacked buttons, design pixels
     static constexpr double OVERLAY_ALPHA = 0.5;
     static constexpr float STICKER_SCALE = 0.7f;
     static constexpr float STICKER_ROTATION = -0.4f;
+    static constexpr float STICKER_INSET = 4;  // its centre from the pack's upper left corner
 
     // The purchase director's outcomes (scene channel) and the ad mediator's
     // events (general channel) the popup hears.

@@ -1,5 +1,7 @@
 #include "zintaro/game/panels/GetLivesPopup.h"
 
+#include <algorithm>
+
 #include "core/app/IApplicationContext.h"
 #include "core/eventbus/IQovEventBus.h"
 #include "core/panels/panelManager/IPanelManager.h"
@@ -72,20 +74,16 @@ void GetLivesPopup::assetsLoaded() {
         _refillLivesButton->setPosition(centreX, area.y + area.height * 0.62f);
         _back->addChild(_refillLivesButton);
 
-        // Label at its left, the price at its right over its shadow, the coin just left of the price.
-        // Two lines at most: the text shrinks rather than break inside a word.
-        auto refillLabel = std::make_shared<QovTextField>(mri(62), mri(54), REFILL_TEXT, "berlin-sans-demi-white", mri(26));
-        refillLabel->setHAlign("left");
-        refillLabel->setAutoScale(true);
-        refillLabel->setPosition(mri(52), (height - mri(54)) / 2);
-        refillLabel->setTouchable(false);
-        _refillLivesButton->addChild(refillLabel);
+        // The price at its right over its shadow, the coin just left of the price, and the label
+        // at its left in the room the coin leaves. Two lines at most: the label shrinks rather
+        // than break inside a word.
         const float priceWidth = mri(50);
         auto price = ShopArt::shadowedText(*_refillLivesButton, width - priceWidth - mri(6), 0, priceWidth, height,
                                            std::to_string(GameProperties::HARD_CURRENCY_COST_FOR_REFILL_LIVES),
                                            "berlin-sans-demi-white", mri(40), "right");
         price.text->setAutoScale(true);
         price.shadow->setAutoScale(true);
+        float labelRight = width - priceWidth - mri(6);
         if (auto coin = ShopArt::region(_context, "currencyIcon", WHO)) {
             auto coinIcon = std::make_shared<platform::scene::Image>(coin);
             coinIcon->setScale(0.78f);
@@ -94,7 +92,15 @@ void GetLivesPopup::assetsLoaded() {
             coinIcon->setPosition(left - coin->frameWidth() * 0.78f - mri(2), (height - coin->frameHeight() * 0.78f) / 2);
             coinIcon->setTouchable(false);
             _refillLivesButton->addChild(coinIcon);
+            labelRight = coinIcon->x() - mri(2);
         }
+        auto refillLabel = std::make_shared<QovTextField>(std::min(mri(62), labelRight - mri(52)), mri(54), REFILL_TEXT,
+                                                          "berlin-sans-demi-white", mri(26));
+        refillLabel->setHAlign("left");
+        refillLabel->setAutoScale(true);
+        refillLabel->setPosition(mri(52), (height - mri(54)) / 2);
+        refillLabel->setTouchable(false);
+        _refillLivesButton->addChild(refillLabel);
 
         auto* player = DataAccessor::instance().playerData();
         if (player && player->canWatchOptInAd() && !player->hasEnoughCurrencyToRefillLives()) {

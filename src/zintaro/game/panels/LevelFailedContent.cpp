@@ -48,6 +48,8 @@ constexpr double STRIP_MARGIN = 12;
 constexpr double DONE_BELOW_BUY = 100, DONE_LABEL_SIZE = 32;
 constexpr float DONE_SCALE = 0.68f;
 constexpr float GIFT_ALPHA = 0.9f;
+// Of the gift icon's own size: how much of it lies over the button's end, how far it rises above it.
+constexpr float GIFT_OVERLAP = 0.1f, GIFT_RAISE = 0.2f;
 }  // namespace
 
 LevelFailedContent::LevelFailedContent(::core::app::IApplicationContext& context, gameplay::board::goals::Goal* goal,
@@ -196,9 +198,11 @@ void LevelFailedContent::buildOffer() {
             _giftIcon = std::make_shared<platform::scene::Image>(gift);
             _giftIcon->setName("giftIcon");
             _giftIcon->setAlpha(GIFT_ALPHA);
-            // Beside the button's right end, raised above it; part of the button.
+            // Beside the button's right end, raised above it, clear of its label and of the buy
+            // button above; part of the button.
             const auto local = _doneButton->getBounds(_doneButton.get());
-            _giftIcon->setPosition(local.right() - _giftIcon->width() / 3, local.y - _giftIcon->height() / 2);
+            _giftIcon->setPosition(local.right() - _giftIcon->width() * GIFT_OVERLAP,
+                                   local.y - _giftIcon->height() * GIFT_RAISE);
             _doneButton->addChild(_giftIcon);
         } else {
             platform::log::error(LOG, "the region \"adAvailableIcon\" is in no loaded atlas: no gift icon");

@@ -1,5 +1,7 @@
 #include "zintaro/game/panels/LevelsPanel.h"
 
+#include <algorithm>
+
 #include "core/app/Application.h"
 #include "core/app/IApplicationContext.h"
 #include "core/assets/textureManager/ITextureManager.h"
@@ -80,7 +82,6 @@ LevelsPanel::LevelsPanel(core::app::IApplicationContext& context) : BaseZintaroP
     _header = std::make_shared<core::ui::components::textfield::QovTextField>(DESIGN_WIDTH, 100, title,
                                                                               "berlin-sans-demi-yellow", 38);
     _header->setVAlign("top");
-    _header->setY(AssetsList::resolutionIndex == 2 ? 50 : 45);
     _header->setTouchable(false);
     _backgroundLayer->addChild(_header);
 
@@ -113,6 +114,7 @@ LevelsPanel::LevelsPanel(core::app::IApplicationContext& context) : BaseZintaroP
 
     positionCoinsDisplay();
     positionLivesDisplay();
+    positionHeader();
 
     if (auto* sounds = context.getRealization<core::sounds::ISoundManager>()) {
         sounds->stopSound(std::string(settings::MusicNames::BACKGROUND));
@@ -158,6 +160,33 @@ void LevelsPanel::onResized(Event* event) {
     BaseZintaroPanel::onResized(event);
     positionCoinsDisplay();
     positionLivesDisplay();
+    positionHeader();
+}
+
+void LevelsPanel::positionHeader() {
+    if (!_header) return;
+    // The header hangs from the window's top, not the background's: on a window wider than
+    // the canvas's proportion the background, aligned to the bottom, reaches far above it.
+    // It shows at the background's scale, but never so large that it reaches down into the
+    // grid or past the window's sides.
+    const double b = GameProperties::BackgroundScaleFactor > 0 ? GameProperties::BackgroundScaleFactor : 1;
+    const double s = GameProperties::ContentScaleFactor > 0 ? GameProperties::ContentScaleFactor : 1;
+    const auto& stage = GameProperties::StageDimensions;
+    const auto& background = GameProperties::BackgroundPositionOffset;
+    const double top = AssetsList::resolutionIndex == 2 ? HEADER_TOP_2X : HEADER_TOP;
+    const auto ink = _header->textBounds();
+    const double inkBottom = ink ? ink->y + ink->height : _header->height();
+    const double inkWidth = ink ? ink->width : DESIGN_WIDTH;
+    const double gridTop = GameProperties::ContentPositionOffset.y +
+                           (levels::LevelsBox::tileCentreY(0) - levels::LevelsBox::tileSide() / 2) * s;
+    double shown = b;
+    if (top + inkBottom > 0) shown = std::min(shown, gridTop / (top + inkBottom));
+    if (stage.x > 0 && inkWidth > 0) shown = std::min(shown, double(stage.x) / inkWidth);
+    // The window's middle in the background's space (the canvas's middle before a stage size is known).
+    const double middle = stage.x > 0 ? (stage.x / 2 - background.x) / b : DESIGN_WIDTH / 2;
+    _header->setScale(float(shown / b));
+    _header->setX(float(middle - DESIGN_WIDTH / 2 * shown / b));
+    _header->setY(float((top * shown - background.y) / b));
 }
 
 void LevelsPanel::positionCoinsDisplay() {

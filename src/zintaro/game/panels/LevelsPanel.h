@@ -42,12 +42,16 @@ public:
     static constexpr double LOADING_FADE_SECONDS = 0.1;
     static constexpr float LOADING_ALPHA = 0.8f;
     static constexpr const char* LOADING_TEXT = "Loading...";
+    // The header's top below the window's top, design units (texture set 1, set 2).
+    static constexpr double HEADER_TOP = 45, HEADER_TOP_2X = 50;
 
     explicit LevelsPanel(core::app::IApplicationContext& context);
     ~LevelsPanel() override;
 
     void positionCoinsDisplay();
     void positionLivesDisplay();
+    // Places and sizes the header from the window's top (again on every stage resize).
+    void positionHeader();
 
     levels::LevelsBox* levelsBox() const { return _levelsBox.get(); }
     ui::shop::CoinsDisplay* coinsDisplay() const { return _coinsDisplay.get(); }

@@ -57,32 +57,37 @@ void BuyCoinsButton::initialize(core::app::IApplicationContext& context, int ind
     _storeItemID = storeItemIdOf(index);
     setName("buyCoinsButton" + std::to_string(index));
 
-    float width = mri(180), height = mri(150);
+    float width = mri(DEFAULT_WIDTH), height = mri(DEFAULT_HEIGHT);
     _button = ShopArt::centredButton(context, "buyCoinsButton_up", "buyCoinsButton_down", "a coin-pack button");
     if (_button) {
         width = _button->upState()->frameWidth();
         height = _button->upState()->frameHeight();
         addChild(_button);
     }
+    // From the left: the coin, the coins beside it, the price in the right part.
     const float left = -width / 2, top = -height / 2;
+    float coinsLeft = left + mri(MARGIN);
     if (auto coin = ShopArt::region(context, "currencyIcon", "a coin-pack button")) {
         auto coinIcon = std::make_shared<platform::scene::Image>(coin);
-        coinIcon->setPosition(left + mri(12), top + mri(20));
+        coinIcon->setPosition(left + mri(MARGIN), -coin->frameHeight() / 2);
         coinIcon->setTouchable(false);
         addChild(coinIcon);
+        coinsLeft = left + mri(MARGIN) + coin->frameWidth() + mri(GAP);
     }
-    auto coins = ShopArt::shadowedText(*this, left + mri(62), top + mri(14), width - mri(72), mri(60),
+    const float priceLeft = float(width * PRICE_PART - width / 2);
+    auto coins = ShopArt::shadowedText(*this, coinsLeft, top, priceLeft - coinsLeft - mri(GAP), height,
                                        utils::GameUtility::addCommas(coinValue()), "berlin-sans-demi-white",
                                        mri(COINS_FONT_SIZE), "left");
     coins.text->setAutoScale(true);
     coins.shadow->setAutoScale(true);
     _coinValueText = coins.text;
     _realMoneyPriceText = std::make_shared<core::ui::components::textfield::QovTextField>(
-        width - mri(24), mri(44), priceTextOf(priceAmount()), "berlin-sans-demi-white", mri(PRICE_FONT_SIZE));
+        width / 2 - mri(MARGIN) - priceLeft, height, priceTextOf(priceAmount()), "berlin-sans-demi-white",
+        mri(PRICE_FONT_SIZE));
     _realMoneyPriceText->setHAlign("right");
     _realMoneyPriceText->setAutoScale(true);
     _realMoneyPriceText->setAlpha(float(PRICE_ALPHA));
-    _realMoneyPriceText->setPosition(left + mri(12), height / 2 - mri(62));
+    _realMoneyPriceText->setPosition(priceLeft, top);
     _realMoneyPriceText->setTouchable(false);
     addChild(_realMoneyPriceText);
 

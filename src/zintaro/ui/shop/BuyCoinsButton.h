@@ -25,6 +25,10 @@ public:
     static constexpr double COINS_FONT_SIZE = 50;
     static constexpr double PRICE_FONT_SIZE = 30;
     static constexpr double PRICE_ALPHA = 0.9;
+    // The button's size when its art is missing, the margins at its ends and between the
+    // coin and the coins, and where the price's part begins (of the width), 1x units.
+    static constexpr float DEFAULT_WIDTH = 360, DEFAULT_HEIGHT = 84, MARGIN = 16, GAP = 8;
+    static constexpr double PRICE_PART = 0.62;
 
     BuyCoinsButton();
     ~BuyCoinsButton() override;

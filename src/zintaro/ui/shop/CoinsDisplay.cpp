@@ -27,7 +27,7 @@ using game::settings::AssetsList;
 using game::settings::DataAccessor;
 constexpr auto mri = &game::settings::AssetsList::mri;
 // The balance's place: right of the coin icon, left of the "+" (1x units).
-constexpr double TEXT_X = 44, TEXT_WIDTH = 84, TEXT_HEIGHT = 44;
+constexpr double TEXT_X = 40, TEXT_WIDTH = 92, TEXT_HEIGHT = 36;
 }  // namespace
 
 CoinsDisplay::CoinsDisplay(core::app::IApplicationContext& context, std::string location, bool doShowExtras, bool isLarge)

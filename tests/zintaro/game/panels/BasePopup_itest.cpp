@@ -7,12 +7,15 @@
 #include "core/panels/panelManager/IPanelManager.h"
 #include "core/panels/panelManager/PanelKind.h"
 #include "core/ui/components/textfield/QovTextField.h"
+#include "core/ui/guiSystem/UIText.h"
+#include "platform/scene/TextField.h"
 #include "support/PopupRig.h"
 #include "zintaro/game/panels/BasePopup.h"
 #include "zintaro/game/panels/BuyResultPanel.h"
 #include "zintaro/game/panels/ExplainGiftIconPopup.h"
 #include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/game/settings/DataAccessor.h"
+#include "zintaro/gameplay/board/utils/GameProperties.h"
 
 using testsupport::PopupRig;
 using zintaro::game::panels::BasePopup;
@@ -183,10 +186,24 @@ TEST(ExplainGiftIconPopupTest, ExplainsTheGiftBesideTheCentreAndATapAnywhereEven
         rig.seconds(0.5);
         EXPECT_FLOAT_EQ(start - body->x(), float(100 * r));
         EXPECT_FLOAT_EQ(popup->scrim()->alpha(), 0.55f);
-        // At rest: 60 design pixels right of and 100 above the centre.
-        const auto at = body->getBounds(body->parent());
+        // At rest: 60 design pixels right of and 100 above the centre (its background; the
+        // callout arrow sticks out to the left).
+        platform::scene::DisplayObject* background = nullptr;
+        for (int i = 0; i < body->numChildren(); ++i)
+            if (body->getChildAt(i)->name() == ExplainGiftIconPopup::BODY) background = body->getChildAt(i);
+        ASSERT_NE(background, nullptr);
+        const auto at = background->getBounds(body->parent());
         EXPECT_NEAR(at.x + at.width / 2, 240 * r + 60 * r, 0.5);
         EXPECT_NEAR(at.y + at.height / 2, 370 * r - 100 * r, 0.5);
+        // Its two texts show at their design size at either texture set.
+        int texts = 0;
+        for (int i = 0; i < body->numChildren(); ++i)
+            if (auto* text = dynamic_cast<core::ui::guiSystem::UIText*>(body->getChildAt(i))) {
+                ++texts;
+                const auto shown = text->textfield()->getTransformationMatrix(popup->parent());
+                EXPECT_NEAR(shown.a, zintaro::gameplay::board::utils::GameProperties::ContentScaleFactor, 1e-4);
+            }
+        EXPECT_EQ(texts, 2);
         if (row.onScrim) {
             rig.tapAt(3, float(row.height - 3));
         } else {

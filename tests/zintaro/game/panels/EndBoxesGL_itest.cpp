@@ -35,7 +35,7 @@ struct NoSharedRenderer {
 };
 
 const std::string LEVEL = EndPanelRig::level(
-    "<_nScore>5000</_nScore><_nDoClearBaddies>1</_nDoClearBaddies><_nPowerupCombo_ColRow>2</_nPowerupCombo_ColRow>",
+    "<_nScore>500</_nScore><_nDoClearBaddies>1</_nDoClearBaddies><_nPowerupCombo_ColRow>2</_nPowerupCombo_ColRow>",
     {100, 200, 300}, "bb@1\n1010\n0101\n1010");
 
 // The box centred on the canvas as the end-of-level panel rests it.

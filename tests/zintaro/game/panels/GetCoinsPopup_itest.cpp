@@ -133,6 +133,18 @@ TEST(GetCoinsPopupTest, ShowsTheFourPacksTheAdOfferAndTheBalanceAtBothTextureSet
         ASSERT_TRUE(header);
         EXPECT_GE(ad->headerText()->x() + header->x, coin.x + coin.width - 0.01f);
         EXPECT_GT(header->width, 0);
+        // One stack: the packs 0 to 3 from the top, the ad button below the last, all centred on
+        // the body, each below the one before without touching it.
+        const auto body = popup->back()->getChildAt(0)->getBounds(popup->back());
+        const float centre = body.x + body.width / 2;
+        std::vector<platform::scene::Rectangle> stack;
+        for (int i = 0; i < 4; ++i) stack.push_back(popup->buyCoinsButton(i)->getBounds(popup->back()));
+        stack.push_back(ad->button()->getBounds(popup->back()));  // without the gift icon beside it
+        for (size_t i = 0; i < stack.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(stack[i].x + stack[i].width / 2, centre, 0.5f);
+            if (i > 0) EXPECT_GT(stack[i].y, stack[i - 1].bottom());
+        }
         // Every button lies inside the screen.
         for (const char* name : {"buyCoinsButton0", "buyCoinsButton1", "buyCoinsButton2", "buyCoinsButton3",
                                  "watchAdForCoinsButton", "closeBtn"}) {

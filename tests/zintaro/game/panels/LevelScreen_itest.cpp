@@ -458,17 +458,35 @@ TEST(GoalBanner, ATapCountsFromSevenTenthsAndTheCloseComesLater) {
     rig.panels().removeEventListener(core::panels::events::PanelEvent::CLOSE, key);
 }
 
+// The lines a text field's layout gives, each as the text it holds.
+std::vector<std::string> laidOutLines(core::ui::components::textfield::QovTextField& field) {
+    auto* font = core::ui::components::textfield::QovTextField::getBitmapFont(field.fontName());
+    if (!font) return {};
+    const auto& placed = font->arrangeChars(field.width(), field.height(), field.text(), float(field.fontSize()),
+                                            field.hAlign(), field.vAlign(), field.autoScale(), field.kerning());
+    std::vector<std::pair<int, std::string>> lines;  // line top, its characters
+    for (const auto* loc : placed) {
+        const int top = int(std::lround(loc->y - loc->char_->yOffset() * loc->scale));
+        if (lines.empty() || lines.back().first != top) lines.push_back({top, ""});
+        lines.back().second += field.text()[size_t(loc->index)];
+    }
+    std::vector<std::string> out;
+    for (auto& [top, text] : lines) out.push_back(text);
+    return out;
+}
+
 TEST(GoalBanner, TextsAndIconsByTheKindOfGoal) {
     struct Case {
         std::string level;
         std::string text;
         int icons;  // pictures in the icon; -1: no icon
+        std::vector<std::string> lines;  // as the criteria box lays them out (spaces left out)
     };
     const std::vector<Case> cases = {
-        {MIXED, "Clear\neverything!", 2},
-        {MASKS, "Break all the Masks!", 1},
-        {POWERUPS, "Activate the required Powerups!", -1},
-        {level(PLAIN, "<_nScore>2500</_nScore>"), "Get score 2500!", -1},
+        {MIXED, "Clear\neverything!", 2, {"Clear", "everything!"}},
+        {MASKS, "Break all the Masks!", 1, {"Breakall", "theMasks!"}},
+        {POWERUPS, "Activate the required Powerups!", -1, {"Activatethe", "required", "Powerups!"}},
+        {level(PLAIN, "<_nScore>2500</_nScore>"), "Get score 2500!", -1, {"Getscore2500!"}},
     };
     float withIcon = 0, withoutIcon = 0;
     for (const Case& c : cases) {
@@ -480,6 +498,7 @@ TEST(GoalBanner, TextsAndIconsByTheKindOfGoal) {
         ASSERT_NE(banner, nullptr);
         EXPECT_EQ(banner->headerText()->text(), "Goal:");
         EXPECT_EQ(banner->criteriaText()->text(), c.text);
+        EXPECT_EQ(laidOutLines(*banner->criteriaText()), c.lines) << "no word is broken";
         if (c.icons < 0) {
             EXPECT_EQ(banner->icon(), nullptr);
             withoutIcon = banner->criteriaText()->width();

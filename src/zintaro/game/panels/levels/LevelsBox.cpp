@@ -66,6 +66,8 @@ void LevelsBox::initialize() {
             if (info.isPlayableLevel && data.playerData()) data.playerData()->setHighestLevelCompleted(n);
         }
     }
+    // Only the current page shows, whatever lies beside the canvas on a wide window.
+    setClipRect(platform::scene::Rectangle{0, 0, PAGE_WIDTH, PAGE_HEIGHT});
     _arrowLeft = makeArrow("arrowLeft", "arrow_enable_left", "arrow_enable_over_left", ARROW_LEFT_X, ARROW_Y);
     _arrowRight = makeArrow("arrowRight", "arrow_enable", "arrow_enable_over", ARROW_RIGHT_X, ARROW_Y);
     if (_arrowLeft) _arrowLeft->addEventListener(platform::events::Event::TRIGGERED, this, &LevelsBox::onArrowLeft);

@@ -41,6 +41,7 @@ public:
     static constexpr float BUTTON_GAP_X = 7;
     static constexpr float BUTTON_GAP_Y = 7;
     static constexpr float PAGE_WIDTH = 480;
+    static constexpr float PAGE_HEIGHT = 740;
     static constexpr double TURN_SECONDS = 0.4;
     // A move must pass this many stage pixels to start a drag.
     static constexpr float DRAG_START = 6;

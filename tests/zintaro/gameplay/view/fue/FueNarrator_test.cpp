@@ -53,7 +53,7 @@ TEST(FueNarrator, TheBubbleFitsTheLaidOutGlyphsAtBothTextureSets) {
         {"Hi", Fit::Smallest},
         {"Aww yeahh.", Fit::Smallest},  // one line: no narrower trial holds it, to the pixel
         {"Wait for it wait for it", Fit::LongLine},
-        {"Tap the tiles of a group and fill up your meter", Fit::ThreeLinesAt074},
+        {"Tap the tiles of one group and fill up your big meter", Fit::ThreeLinesAt074},
     };
     for (int r : {1, 2}) {
         FueRig rig(r);

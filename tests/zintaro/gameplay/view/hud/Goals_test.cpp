@@ -156,7 +156,7 @@ TEST(SubGoalView, ValuesKeepToOneLineOnTheBackShrunkOnlyWhenTheyMustBe) {
         {"a long score", "<_nScore>123456</_nScore>", GRID, 99999, "99,999/123456", true, true},
         {"a count beside its icon", MASKS, twelveMasks, 0, "12", false, false},
         {"powerups beside their icon", "<_nPowerupCombo_Col>2</_nPowerupCombo_Col>", GRID, 0, "0/2", false, false},
-        {"many powerups beside their icon", "<_nPowerupCombo_Col>2000</_nPowerupCombo_Col>", GRID, 0, "0/2000", true,
+        {"many powerups beside their icon", "<_nPowerupCombo_Col>200000</_nPowerupCombo_Col>", GRID, 0, "0/200000", true,
          false, false},
     };
     for (int r : {1, 2}) {
