@@ -74,11 +74,13 @@ const std::vector<ReviewSize>& ReviewScreens::sizes() {
     return list;
 }
 
-// The boot screen is gone 8.2 s after the game object (0.2 s into a run); level select is up at
-// once after Play (its free-coins button, once an ad is ready, after the coin shop closes), a
+// The boot screen is gone 8.2 s after the game object (0.2 s into a run); it takes no touches, so
+// the runs that picture nothing before a level tap Play under it. Level select is up at once
+// after Play (its free-coins button, once an ad is ready, after the coin shop closes), a
 // level about a second after its tile; the goal banner has slid in 3 s after
 // the tile and is gone 0.9 s after its tap; a won level's end panel has its stars 6.3 s after the
-// winning tap, and on level 18 the rate popup is up 7 s after it.
+// winning tap, and on level 18 the rate popup is up 7 s after it. Each run is short enough
+// for its test's time limit at 1080 x 1920 on a software renderer.
 const std::vector<ReviewRun>& ReviewScreens::runs() {
     static const std::vector<ReviewRun> list = {
         {"shell", prepared(21, 12590),
@@ -97,33 +99,39 @@ const std::vector<ReviewRun>& ReviewScreens::runs() {
          "18200 tap resumeBtn\n"
          "19000 quit\n"},
         {"won", prepared(WON_17, 500),
-         "9000 tap playButton\n"
-         "10600 tap level17\n"
-         "13600 tap GoalPanel\n"
-         "14500 cell 0 0\n"
-         "21200 screenshot endpanel-won\n"
-         "21300 tap nextBtn\n"
-         "24300 tap GoalPanel\n"
-         "25300 cell 0 0\n"
-         "32500 screenshot rate\n"
-         "32600 tap rateButton\n"
-         "34000 tap nextBtn\n"
-         "37000 tap GoalPanel\n"
-         "38000 cell 0 0\n"
-         "45000 tap nextBtn\n"
-         "46300 screenshot gamecompleted\n"
-         "46400 quit\n"},
+         "1000 tap playButton\n"
+         "2600 tap level17\n"
+         "5600 tap GoalPanel\n"
+         "6500 cell 0 0\n"
+         "13200 screenshot endpanel-won\n"
+         "13300 quit\n"},
+        {"rate", prepared(WON_18, 500),
+         "1000 tap playButton\n"
+         "2600 tap level18\n"
+         "5600 tap GoalPanel\n"
+         "6500 cell 0 0\n"
+         "13700 screenshot rate\n"
+         "13800 tap rateButton\n"
+         "14500 quit\n"},
+        {"completed", prepared(REGULAR_END, 500),
+         "1000 tap playButton\n"
+         "2600 tap level19\n"
+         "5600 tap GoalPanel\n"
+         "6500 cell 0 0\n"
+         "13500 tap nextBtn\n"
+         "14800 screenshot gamecompleted\n"
+         "14900 quit\n"},
         {"failed", prepared(LOSS, 50),
-         "9000 tap playButton\n"
-         "10600 tap level20\n"
-         "13600 tap GoalPanel\n"
-         "14500 cell 0 0\n"
-         "17500 screenshot endpanel-failed\n"
-         "17600 tap doneButton\n"
-         "18500 screenshot explain\n"
-         "18600 tap ExplainGiftIconPopup\n"
-         "20000 screenshot endpanel-declined\n"
-         "20100 quit\n"},
+         "1000 tap playButton\n"
+         "2600 tap level20\n"
+         "5600 tap GoalPanel\n"
+         "6500 cell 0 0\n"
+         "9500 screenshot endpanel-failed\n"
+         "9600 tap doneButton\n"
+         "10500 screenshot explain\n"
+         "10600 tap ExplainGiftIconPopup\n"
+         "12000 screenshot endpanel-declined\n"
+         "12100 quit\n"},
         {"nolives", prepared(11, 250, 99 * MINUTE),
          "9000 tap playButton\n"
          "10600 tap level12\n"
