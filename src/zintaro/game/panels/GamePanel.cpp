@@ -126,7 +126,7 @@ void GamePanel::initialize(gameplay::board::Board* board) {
                                    &GamePanel::handleBackButtonPressed, EventBusConstants::TOPIC_UI);
     }
     addEventListener(platform::scene::TouchEvent::TOUCH, this, &GamePanel::onTouch);
-    _automation = std::make_unique<gameplay::core::LevelAutomation>(_board, _boardView.get(), this, eventBus());
+    _automation = std::make_unique<gameplay::core::LevelAutomation>(_board, _boardView.get(), this, _fueView.get(), eventBus());
     onResized();
 }
 
@@ -148,6 +148,7 @@ std::shared_ptr<core::panels::transition::IPanelTransition> GamePanel::createSho
 
 void GamePanel::onShowTransitionCompleted() {
     if (_gone || !_board) return;
+    if (_automation) _automation->levelShown();
     auto* controller = _board->fueController();
     if (DataAccessor::instance().currentLevel() != 0) {
         if (auto* manager = panels()) {
@@ -295,8 +296,9 @@ void GamePanel::onTouch(Event& event) {
             auto keep = shared();
             _board->onHoverOverTile(tile);
             if (_gone) return;
-            if (_automation && _board->isMoveOver() && !_board->isGameCompleted()) _automation->tapped(*tile);
-            _board->onTileClicked(tile);
+            auto move = _automation ? _automation->measureTap(*tile) : std::nullopt;
+            const bool taken = _board->onTileClicked(tile);
+            if (taken && move && _automation) _automation->tapTaken(std::move(*move));
             break;
         }
         default: break;

@@ -290,14 +290,15 @@ void Board::play(std::string_view id, double volume) {
     if (_soundManager) _soundManager->playSound(id, 0, volume);
 }
 
-void Board::onTileClicked(Tile* tile) {
-    if (_isGameCompleted || !isMoveOver() || !tile) return;
+bool Board::onTileClicked(Tile* tile) {
+    if (_isGameCompleted || !isMoveOver() || !tile) return false;
     const bool powerup = tile->isPowerup();
     // A tap that went ahead starts a move at once: a second tap before the next tick is refused.
-    if (!activateTileAttempt(tile, true, false)) return;
+    if (!activateTileAttempt(tile, true, false)) return false;
     _collapseMechanics->moveStarted();
     // A powerup the player used (not one set off by another, nor a party bomb).
     if (powerup && !_disposed) dispatchEventWith(GameEvent::POWERUP_USED);
+    return true;
 }
 
 void Board::onActivateSelf(platform::events::Event& e) {

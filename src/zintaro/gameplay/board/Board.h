@@ -113,9 +113,12 @@ public:
     bool goalHasSubgoals() const;
 
     // Input entries of the game panel. A tapped powerup that goes off raises
-    // POWERUP_USED (GameEvent) on the board.
+    // POWERUP_USED (GameEvent) on the board. onTileClicked tells whether the
+    // board took the tap (a move started); a refused tap (level over, move
+    // resolving, a tile that takes no taps, a powerup the tutorial holds back,
+    // a group too small, which only wiggles) changes nothing else.
     void onHoverOverTile(tiles::Tile* tile);
-    void onTileClicked(tiles::Tile* tile);
+    bool onTileClicked(tiles::Tile* tile);
     // Ends the level: the game-over state, then after 300 ms the loss report
     // or the win sequence. A level ends once: later calls change nothing
     // until extra moves continue it.

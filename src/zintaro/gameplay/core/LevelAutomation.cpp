@@ -10,6 +10,7 @@
 #include "zintaro/gameplay/board/score/ScoreAggregator.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/gameplay/view/board/BoardView.h"
+#include "zintaro/gameplay/view/fue/FueView.h"
 
 namespace zintaro::gameplay::core {
 
@@ -17,8 +18,9 @@ using platform::data::Value;
 using platform::runtime::BoardCells;
 
 LevelAutomation::LevelAutomation(board::Board* board, view::board::BoardView* boardView,
-                                 const platform::scene::DisplayObject* panel, ::core::eventbus::IQovEventBus* bus)
-    : _board(board), _boardView(boardView), _panel(panel), _bus(bus) {
+                                 const platform::scene::DisplayObject* panel, const view::fue::FueView* fueView,
+                                 ::core::eventbus::IQovEventBus* bus)
+    : _board(board), _boardView(boardView), _panel(panel), _fueView(fueView), _bus(bus) {
     BoardCells::install(this, [this](int col, int row, float& x, float& y) { return locate(col, row, x, y); });
     if (_bus) _bus->addSceneEventListener(board::events::GameEvent::LEVEL_COMPLETED, this, &LevelAutomation::onLevelCompleted);
 }
@@ -32,6 +34,7 @@ void LevelAutomation::dispose() {
     _board = nullptr;
     _boardView = nullptr;
     _panel = nullptr;
+    _fueView = nullptr;
     _pending.reset();
 }
 
@@ -46,10 +49,14 @@ int LevelAutomation::tapGroupSize(board::Board& board, board::tiles::Tile& tile)
     return int(board.matchRecognizer().groupFinder().getMatchableGroupForCell(&grid, grid.getGridSpaceAt(tile.col(), tile.row())).size());
 }
 
-void LevelAutomation::tapped(board::tiles::Tile& tile) {
-    if (!_board || _pending) return;
-    _pending = Value::map({{"cell", Value::map({{"col", tile.col()}, {"row", tile.row()}})},
-                           {"groupSize", tapGroupSize(*_board, tile)}});
+std::optional<Value> LevelAutomation::measureTap(board::tiles::Tile& tile) const {
+    if (!_board || _pending || !_board->isMoveOver() || _board->isGameCompleted()) return std::nullopt;
+    return Value::map({{"cell", Value::map({{"col", tile.col()}, {"row", tile.row()}})},
+                       {"groupSize", tapGroupSize(*_board, tile)}});
+}
+
+void LevelAutomation::tapTaken(Value move) {
+    if (_board && !_pending) _pending = std::move(move);
 }
 
 void LevelAutomation::frame() {
@@ -80,7 +87,10 @@ BoardCells::Answer LevelAutomation::locate(int col, int row, float& x, float& y)
     if (col < 0 || row < 0 || col >= int(properties.cols) || row >= int(properties.rows))
         return BoardCells::Answer::OutOfBoard;
     if (_board->isGameCompleted()) return BoardCells::Answer::Ended;
-    if (!_board->isMoveOver() || _pending) return BoardCells::Answer::Busy;
+    // A tap during the fade-in would come before the goal banner and the tutorial's first step.
+    if (!_levelShown || !_board->isMoveOver() || _pending) return BoardCells::Answer::Busy;
+    // A closed instruction's bubble takes the touches on it until it has shrunk away.
+    if (_fueView && _fueView->isBubbleClosing()) return BoardCells::Answer::Busy;
     // Anything opened above the game panel (goal banner, message, pause popup, end panel) covers the board.
     const auto* layer = _panel ? _panel->parent() : nullptr;
     if (!layer || !_panel->isOnStage() || layer->getChildIndex(_panel) != layer->numChildren() - 1)

@@ -20,29 +20,39 @@ class Tile;
 namespace zintaro::gameplay::view::board {
 class BoardView;
 }
+namespace zintaro::gameplay::view::fue {
+class FueView;
+}
 
 namespace zintaro::gameplay::core {
 
 // Play automation for the level on screen (owned by the game panel):
 // - answers a script's `cell C R` through platform::runtime::BoardCells: the
-//   cell's centre on the stage, once the board is at rest, the level in play
-//   and no panel lies over the game panel;
+//   cell's centre on the stage, once the level's fade-in is over, the board is
+//   at rest, the level in play, no panel lies over the game panel and no
+//   closed tutorial bubble is still shrinking over the board;
 // - writes "move" {cell: {col, row}, groupSize, score, movesLeft} to the
-//   play-automation event file for every tap the board took at rest, once the
-//   move is over (the level's end included when the tap ended it).
+//   play-automation event file for every tap the board took, once the move is
+//   over (the level's end included when the tap ended it); a tap the board
+//   refused writes nothing.
 class LevelAutomation {
 public:
     LevelAutomation(board::Board* board, view::board::BoardView* boardView, const platform::scene::DisplayObject* panel,
-                    ::core::eventbus::IQovEventBus* bus);
+                    const view::fue::FueView* fueView, ::core::eventbus::IQovEventBus* bus);
     ~LevelAutomation();
     LevelAutomation(const LevelAutomation&) = delete;
     LevelAutomation& operator=(const LevelAutomation&) = delete;
 
-    // The board is about to get this tap (at rest, level not over).
-    void tapped(board::tiles::Tile& tile);
+    // What a tap on the tile would make of a move, measured before the board
+    // gets it (the tap changes the board); none while no tap can be taken.
+    std::optional<platform::data::Value> measureTap(board::tiles::Tile& tile) const;
+    // The board took the tap measured: its move is written once it is over.
+    void tapTaken(platform::data::Value move);
     // Once per frame: writes the move when it is over.
     void frame();
     void levelCreated() { _levelCreated = true; }
+    // The game panel's fade-in is over (the goal banner opens now, or the tutorial starts).
+    void levelShown() { _levelShown = true; }
     void dispose();
 
     // The size of what a tap on the tile clears: the powerup's area, the
@@ -57,9 +67,11 @@ private:
     board::Board* _board;
     view::board::BoardView* _boardView;
     const platform::scene::DisplayObject* _panel;
+    const view::fue::FueView* _fueView;
     ::core::eventbus::IQovEventBus* _bus;
     std::optional<platform::data::Value> _pending;
     bool _levelCreated = false;
+    bool _levelShown = false;
     bool _levelEnded = false;
 };
 

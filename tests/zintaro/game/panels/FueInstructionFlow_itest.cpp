@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "core/app/IApplicationContext.h"
 #include "core/eventbus/IQovEventBus.h"
 #include "core/storage/StorageManagerLocalStore.h"
 #include "core/ui/components/textfield/QovTextField.h"
+#include "platform/runtime/PlayEvents.h"
+#include "support/GameProcess.h"
 #include "support/ScreenRig.h"
+#include "support/TempDir.h"
 #include "zintaro/game/panels/GamePanel.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/EventBusConstants.h"
@@ -85,12 +89,13 @@ void tapBubble(ScreenRig& rig) {
     rig.touch(TouchPhase::Ended, b.x + b.width / 2, b.y + b.height / 2);
 }
 
-// A tap at a cell's centre, whatever lies above the board there.
+// A tap at a cell's centre, whatever lies above the board there and whether or not a cell step would wait.
 void tapAtCell(ScreenRig& rig, int col, int row) {
-    float x = 0, y = 0;
-    ASSERT_EQ(rig.boot().stage().locateCell(col, row, x, y), Answer::Ready);
-    rig.touch(TouchPhase::Began, x, y);
-    rig.touch(TouchPhase::Ended, x, y);
+    auto* view = rig.panel()->boardView();
+    const double d = rig.gameplay().board()->grid().properties().tileDiameter;
+    const auto at = view->tilesLayer()->localToGlobal({float((col + 0.5) * d), float((row + 0.5) * d)});
+    rig.touch(TouchPhase::Began, at.x, at.y);
+    rig.touch(TouchPhase::Ended, at.x, at.y);
 }
 
 // Opens the level (index) and taps the goal banner away where there is one; the tutorial step starts.
@@ -393,17 +398,15 @@ std::optional<std::pair<int, int>> plainMove(ScreenRig& rig) {
     return best;
 }
 
-}  // namespace
+const Cells LEVEL_SIX_MASKS{{0, 6}, {0, 7}, {7, 6}, {7, 7}};
 
-TEST(FueInstructionFlow, LevelSixLiftsTheMasksThenOnlyAnEdgePowerupMovesAndTheTilesGoBackAtTheEnd) {
-    ScreenRig rig(levelSixCatalogue());
-    open(rig, 5);
+// Plain moves on the level-six catalogue until the first instruction comes:
+// not before nine have ended, and then only with the four masks still there
+// and a column powerup in an edge column.
+void playUntilLevelSixRemark(ScreenRig& rig) {
     auto* fue = dynamic_cast<zintaro::gameplay::board::fue::FueController*>(rig.gameplay().board()->fueController());
     ASSERT_NE(fue, nullptr);
-    const Cells allMasks{{0, 6}, {0, 7}, {7, 6}, {7, 7}};
-    ASSERT_EQ(masks(rig), allMasks);
-    // Plain moves until the first instruction comes: not before nine have ended, and then only with
-    // the four masks still there and a column powerup in an edge column.
+    ASSERT_EQ(masks(rig), LEVEL_SIX_MASKS);
     for (int i = 0; i < 30 && shownView(rig) == "none"; ++i) {
         const auto move = plainMove(rig);
         ASSERT_TRUE(move) << "no plain move after " << i;
@@ -412,6 +415,17 @@ TEST(FueInstructionFlow, LevelSixLiftsTheMasksThenOnlyAnEdgePowerupMovesAndTheTi
         if (shownView(rig) == "none") EXPECT_TRUE(fue->movesEnded() < 9 || edgePowerups(rig).empty()) << fue->movesEnded();
     }
     ASSERT_EQ(shownView(rig), "Level6InstructionTryPowerup");
+}
+
+}  // namespace
+
+TEST(FueInstructionFlow, LevelSixLiftsTheMasksThenOnlyAnEdgePowerupMovesAndTheTilesGoBackAtTheEnd) {
+    ScreenRig rig(levelSixCatalogue());
+    open(rig, 5);
+    auto* fue = dynamic_cast<zintaro::gameplay::board::fue::FueController*>(rig.gameplay().board()->fueController());
+    ASSERT_NE(fue, nullptr);
+    const Cells& allMasks = LEVEL_SIX_MASKS;
+    ASSERT_NO_FATAL_FAILURE(playUntilLevelSixRemark(rig));
     EXPECT_GE(fue->movesEnded(), 9);
     EXPECT_EQ(masks(rig), allMasks);
     const Cells edge = edgePowerups(rig);
@@ -478,4 +492,152 @@ TEST(FueInstructionFlow, LevelSixLiftsTheMasksThenOnlyAnEdgePowerupMovesAndTheTi
     EXPECT_EQ(movesLeft(rig), before - 1) << move->first << " " << move->second << " " << rig.state();
     ASSERT_TRUE(rig.settle());
     EXPECT_EQ(shownView(rig), "none");
+}
+
+namespace {
+
+// The play-automation event file, open while this lives.
+class EventFile {
+public:
+    EventFile() {
+        std::string error;
+        EXPECT_TRUE(platform::runtime::PlayEvents::open((_dir / "events.jsonl").string(), &error)) << error;
+    }
+    ~EventFile() { platform::runtime::PlayEvents::close(); }
+    size_t moves() const { return testsupport::readEvents(_dir / "events.jsonl", "move").size(); }
+
+private:
+    testsupport::TempDir _dir{"zintaro-refused"};
+};
+
+// Levels with nothing drawn by weight where a case needs it: a lone tile of
+// slot 1 at (3, 3) on the fourth level; on the seventh, two meters (slot 0
+// fills with 2 tiles) and a slot-0 tile at (3, 3) apart from the slot-0 pair at the top.
+std::string refusedTapsCatalogue() {
+    auto level = [](const std::string& layout, const std::string& colours) {
+        return "<Level><_nMovesAllowed>30</_nMovesAllowed><_gLayout>\n" + layout + "\n</_gLayout>" + colours +
+               "<GoalCriteria><_nScore>100000</_nScore></GoalCriteria>"
+               "<StarThresholds><ST_1>100</ST_1><ST_2>200</ST_2><ST_3>300</ST_3></StarThresholds></Level>";
+    };
+    std::string slots;
+    for (int i = 0; i < 5; ++i) slots += "<Color_" + std::to_string(i) + "><_nWeight>1</_nWeight></Color_" + std::to_string(i) + ">";
+    const std::string meters =
+        "<Color_0><_nWeight>1</_nWeight><_nPowerupType>Col</_nPowerupType><_nMeterThreshold>2</_nMeterThreshold></Color_0>"
+        "<Color_1><_nWeight>1</_nWeight><_nPowerupType>Row</_nPowerupType><_nMeterThreshold>100</_nMeterThreshold></Color_1>"
+        "<Color_2><_nWeight>1</_nWeight></Color_2><Color_3><_nWeight>1</_nWeight></Color_3><Color_4><_nWeight>1</_nWeight></Color_4>";
+    std::string out;
+    for (int i = 1; i <= 3; ++i) out += level("....\n....\n....\n....", slots);
+    out += level("0022\n3422\n3400\n0041", slots);
+    for (int i = 5; i <= 6; ++i) out += level("....\n....\n....\n....", slots);
+    out += level("0012\n3412\n3421\n1230", meters);
+    return out;
+}
+
+}  // namespace
+
+TEST(FueInstructionFlow, ATapTheBoardRefusesWritesNoMove) {
+    struct Case {
+        const char* name;
+        std::string catalogue;
+        int index;
+        // Brings the level to the refused tap and gives its cell.
+        std::function<std::pair<int, int>(ScreenRig&)> prepare;
+    };
+    const std::vector<Case> cases{
+        {"a lone tile, which only wiggles", refusedTapsCatalogue(), 3,
+         [](ScreenRig& rig) {
+             EXPECT_TRUE(rig.settle());
+             return std::make_pair(3, 3);
+         }},
+        {"a powerup on level 7 before both meters have filled", refusedTapsCatalogue(), 6,
+         [](ScreenRig& rig) {
+             // Its two remarks closed by taps, a plain move fills the first meter: (3, 3) becomes a powerup.
+             tapBubble(rig);
+             rig.play(0.8);
+             tapBubble(rig);
+             EXPECT_EQ(shownView(rig), "none");
+             rig.play(0.6);
+             EXPECT_EQ(rig.tapCell(0, 0), Answer::Ready);
+             EXPECT_TRUE(rig.settle());
+             auto* board = rig.gameplay().board();
+             EXPECT_FALSE(board->fueController()->allowUsePowerUp());
+             for (const auto& t : board->grid().tiles())
+                 if (!t->destroyed() && t->isPowerup()) return std::make_pair(int(t->col()), int(t->row()));
+             ADD_FAILURE() << "no powerup on the board";
+             return std::make_pair(0, 0);
+         }},
+        {"a lifted mask while level 6's edge-powerup remark is up", levelSixCatalogue(), 5,
+         [](ScreenRig& rig) {
+             playUntilLevelSixRemark(rig);
+             rig.play(0.8);
+             tapBubble(rig);
+             EXPECT_EQ(shownView(rig), "Level6InstructionUsePowerup");
+             rig.play(0.8);
+             return std::make_pair(0, 6);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenRig rig(c.catalogue);
+        open(rig, c.index);
+        EventFile events;
+        const auto [col, row] = c.prepare(rig);
+        if (::testing::Test::HasFatalFailure()) return;
+        auto* fue = dynamic_cast<zintaro::gameplay::board::fue::FueController*>(rig.gameplay().board()->fueController());
+        ASSERT_NE(fue, nullptr);
+        const size_t before = events.moves();
+        const int movesBefore = movesLeft(rig);
+        const int ended = fue->movesEnded();
+        tapAtCell(rig, col, row);
+        rig.play(1);
+        EXPECT_EQ(movesLeft(rig), movesBefore);
+        EXPECT_EQ(fue->movesEnded(), ended);  // the board took nothing
+        EXPECT_EQ(events.moves(), before);
+        // A tap the board takes afterwards is written as ever.
+        if (c.index == 3) {
+            ASSERT_EQ(rig.tapCell(0, 0), Answer::Ready);
+            ASSERT_TRUE(rig.settle());
+            rig.play(0.2);
+            EXPECT_EQ(events.moves(), before + 1);
+        }
+    }
+}
+
+TEST(FueInstructionFlow, ACellStepWaitsForTheFadeInAndForAClosedBubbleToShrinkAway) {
+    auto answer = [](ScreenRig& rig) {
+        float x = 0, y = 0;
+        return rig.boot().stage().locateCell(3, 3, x, y);
+    };
+    // During the level's 0.5 s fade-in the board takes no tap: on the first level the first
+    // instruction comes when it ends, on the others the goal banner.
+    // (The first level's goal is empty: its first instruction is up from the start.)
+    struct FadeCase {
+        int index;
+        const char* during;
+        Answer after;
+    };
+    for (const FadeCase& c : {FadeCase{0, "Level1InstructionView", Answer::Ready}, FadeCase{1, "none", Answer::Covered}}) {
+        SCOPED_TRACE("level " + std::to_string(c.index + 1));
+        ScreenRig rig;
+        rig.enter(c.index, 1);
+        for (double t : {0.05, 0.2, 0.2}) {
+            rig.play(t);
+            EXPECT_EQ(answer(rig), Answer::Busy);
+            EXPECT_EQ(shownView(rig), c.during);
+        }
+        rig.play(0.3);
+        EXPECT_EQ(answer(rig), c.after);
+    }
+    // A tap closes level 3's remark: its bubble shrinks for 0.5 s and takes the touches on it meanwhile.
+    ScreenRig rig;
+    open(rig, 2);
+    ASSERT_EQ(shownView(rig), "Level3InstructionView");
+    EXPECT_EQ(answer(rig), Answer::Ready);  // a cell step may close the remark through its scrim
+    tapBubble(rig);
+    ASSERT_EQ(shownView(rig), "none");
+    EXPECT_EQ(answer(rig), Answer::Busy);
+    rig.play(0.3);
+    EXPECT_EQ(answer(rig), Answer::Busy);
+    rig.play(0.3);
+    EXPECT_EQ(answer(rig), Answer::Ready);
 }

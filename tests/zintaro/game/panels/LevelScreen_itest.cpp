@@ -116,6 +116,7 @@ public:
 }  // namespace
 
 TEST(GamePanel, TouchesHoverTheTileUnderTheFingerAndABeganTouchTapsIt) {
+    NoInstructions quiet;  // the first level's tutorial scrim would take the touches once faded in
     ScreenRig rig(SCORE);
     start(rig, 0);
     auto* board = rig.gameplay().board();
@@ -159,6 +160,7 @@ TEST(GamePanel, TouchesHoverTheTileUnderTheFingerAndABeganTouchTapsIt) {
 }
 
 TEST(GamePanel, BackResumesAPausedLevelAndOtherwiseLeavesIt) {
+    NoInstructions quiet;  // the first level's tutorial scrim would take the touches once faded in
     ScreenRig rig(SCORE);
     start(rig, 0);
     ASSERT_TRUE(tapNamed(rig, "pauseButton"));

@@ -18,6 +18,7 @@
 #include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/gameplay/view/fue/FueInstructionBaseView.h"
 #include "zintaro/gameplay/view/fue/FueInstructionViewFactory.h"
+#include "zintaro/gameplay/view/fue/FueNarrator.h"
 
 namespace zintaro::gameplay::view::fue {
 
@@ -98,6 +99,15 @@ void FueView::closeCurrentInstruction(std::string_view how) {
     _currentId = -1;
     view->destroy();
     if (nextLevel) goToNextLevel();
+}
+
+bool FueView::isBubbleClosing() const {
+    for (const auto& child : children()) {
+        const auto* view = dynamic_cast<const FueInstructionBaseView*>(child.get());
+        const auto* narrator = view ? view->narrator() : nullptr;
+        if (narrator && narrator->closing() && narrator->parent()) return true;
+    }
+    return false;
 }
 
 void FueView::onResized() {

@@ -50,6 +50,9 @@ public:
     gameplay::core::IFueController* fueController() const { return _fueController; }
     FueInstructionBaseView* currentInstruction() const { return _currentInstruction.get(); }
     bool canTapThroughNextInstruction() const { return _canTapThroughNextInstruction; }
+    // A closed instruction's bubble is still shrinking away; until it has
+    // gone it takes the touches that land on it.
+    bool isBubbleClosing() const;
 
 private:
     void onShowInstruction(platform::events::Event& event);
