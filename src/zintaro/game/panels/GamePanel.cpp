@@ -119,6 +119,7 @@ void GamePanel::initialize(gameplay::board::Board* board) {
 
     if (auto* bus = eventBus()) {
         _listeningToBus = true;
+        bus->addSceneEventListener(GameEvent::LEVEL_COMPLETED, this, &GamePanel::onLevelCompleted);
         bus->addSceneEventListener(GameEvent::GAMEEND_PANEL_CLOSE, this, &GamePanel::onGameEndPanelClose);
         bus->addSceneEventListener(GameEvent::LEVELS_COMPLETED_ANIMATION_STARTED, this,
                                    &GamePanel::onLevelsCompletedAnimationStarted);
@@ -234,6 +235,27 @@ void GamePanel::stopWatchingNoMovesMessage() {
     _noMovesMessage.reset();
 }
 
+void GamePanel::onLevelCompleted(Event&) {
+    // The level has ended: a message still up (a reshuffle's, when the last
+    // move both reshuffled and ran out of moves) must not stay over the end panel.
+    if (_gone) return;
+    stopWatchingNoMovesMessage();
+    closeMessages();
+}
+
+void GamePanel::closeMessages() {
+    auto* manager = _context.getRealization<core::panels::panelManager::IPanelManager>();
+    auto messages = std::move(_messages);
+    _messages.clear();
+    if (!manager) return;
+    for (auto& weak : messages) {
+        auto message = weak.lock();
+        if (!message) continue;
+        if (auto* box = dynamic_cast<DefaultMessagePanel*>(message.get())) box->stopAutoHide();
+        manager->close(message.get());
+    }
+}
+
 void GamePanel::onLevelsCompletedAnimationStarted(Event&) {
     if (_gone) return;
     if (_levelCompleteTitle) _levelCompleteTitle->removeFromParent(true);
@@ -330,17 +352,10 @@ void GamePanel::dispose() {
     stopWatchingGoalBanner();
     stopWatchingNoMovesMessage();
     // A message still up goes with the level (it counts the level's ticks, which stop now).
-    if (auto* manager = _context.getRealization<core::panels::panelManager::IPanelManager>()) {
-        for (auto& weak : _messages) {
-            auto message = weak.lock();
-            if (!message) continue;
-            if (auto* box = dynamic_cast<DefaultMessagePanel*>(message.get())) box->stopAutoHide();
-            manager->close(message.get());
-        }
-    }
-    _messages.clear();
+    closeMessages();
     if (auto* bus = eventBus(); bus && _listeningToBus) {
         _listeningToBus = false;
+        bus->removeSceneEventListener(GameEvent::LEVEL_COMPLETED, this, &GamePanel::onLevelCompleted);
         bus->removeSceneEventListener(GameEvent::GAMEEND_PANEL_CLOSE, this, &GamePanel::onGameEndPanelClose);
         bus->removeSceneEventListener(GameEvent::LEVELS_COMPLETED_ANIMATION_STARTED, this,
                                       &GamePanel::onLevelsCompletedAnimationStarted);

@@ -47,7 +47,8 @@ namespace zintaro::game::panels {
 // (at the board's corner, 16, 112) and the effects; later the level-complete
 // title on top. Touches on tile views become the board's hover and click; the
 // Back key resumes a paused level or leaves the level; it shows the reshuffle
-// and no-possible-moves messages and ends the level when the latter closes;
+// and no-possible-moves messages and ends the level when the latter closes
+// (a message still up when the level ends, or when it is left, closes with it);
 // after its fade-in it opens the goal banner (not on the first level), whose
 // close starts the tutorial's level step.
 class GamePanel : public BaseZintaroPanel, public gameplay::view::board::IBoardViewHost {
@@ -93,6 +94,8 @@ private:
     void onNoPossibleMoves(platform::events::Event& event);
     void onCloseNoPossibleMoves(platform::events::Event& event);
     void onReshuffleStarted(platform::events::Event& event);
+    void onLevelCompleted(platform::events::Event& event);
+    void closeMessages();
     void onLevelsCompletedAnimationStarted(platform::events::Event& event);
     void onGameEndPanelClose(platform::events::Event& event);
     void handleBackButtonPressed(platform::events::Event& event);

@@ -261,6 +261,24 @@ TEST(GamePanel, AMessageStillUpWhenTheLevelIsLeftClosesWithItAndEndsNoLevel) {
     rig.frames(5);  // the level's objects are freed on later turns
 }
 
+TEST(GamePanel, AReshuffleMessageStillUpWhenTheLevelEndsClosesWithIt) {
+    // The last move both reshuffled and used the last move: the level ends 300 ms later, and its
+    // end panel comes without "Shuffling..." over it, whatever the message's own hide time says.
+    ScreenRig rig(SCORE);
+    start(rig, 0);
+    auto* board = rig.gameplay().board();
+    board->dispatchEventWith(GameEvent::RESHUFFLE_STARTED);
+    ASSERT_EQ(open(rig, "DefaultMessage").size(), 1u);
+    board->completeLevel();
+    rig.tick(10);
+    ASSERT_EQ(rig.state(), "gameplay.GameendState");
+    rig.frames(40);  // the message's 0.5 s close; its own 1.6 s of level time have not passed
+    EXPECT_TRUE(open(rig, "DefaultMessage").empty());
+    rig.play(3);
+    EXPECT_TRUE(open(rig, "DefaultMessage").empty());
+    EXPECT_EQ(rig.state(), "gameplay.GameendState");
+}
+
 TEST(GamePanel, TheFirstLevelGetsNoBannerAndTheTitleGoesAboveEveryLayer) {
     ScreenRig rig(SCORE + MASKS);
     rig.enter(0);
