@@ -153,6 +153,42 @@ TEST(BoardView, TheEdgePowerupQuestionAndItsCallout) {
     }
 }
 
+TEST(BoardView, EveryTileAtRestStandsExactlyAtItsCell) {
+    // The rules end a fall within 3 pixels of its cell; on screen a tile at rest is at (col, row) x the cell size,
+    // in the tiles layer and lifted above the tutorial's overlay alike.
+    struct Case {
+        const char* name;
+        std::string level;
+        int col, row;
+        bool lift;
+    };
+    const Case cases[] = {
+        {"a row cleared under three rows, 112-pixel cells", rows4(), 0, 3, false},
+        {"a column's lower half cleared, 56-pixel cells", ViewRig::level("01230123\n12301230\n23012301\n30123012\n"
+                                                                          "01230123\n02301230\n03012301\n00123012", 4), 0, 7, false},
+        {"lifted tiles over a cleared row", rows4(), 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewRig rig(c.level);
+        auto& bv = rig.v().boardView();
+        if (c.lift) bv.forceGroupTileClickContainingTileAt(0, 0, true);
+        ASSERT_TRUE(rig.v().tap(c.col, c.row));
+        ASSERT_TRUE(rig.v().settle());
+        rig.v().frames(30);
+        const double d = rig.v().board().grid().properties().tileDiameter;
+        int checked = 0;
+        for (const auto& v : bv.tileViews()) {
+            auto* t = v->tile();
+            if (!v->parent() || !t || t->destroyed()) continue;
+            ++checked;
+            EXPECT_EQ(v->x(), float(t->col() * d)) << t->col() << "," << t->row();
+            EXPECT_EQ(v->y(), float(t->row() * d)) << t->col() << "," << t->row();
+        }
+        EXPECT_EQ(checked, int(rig.v().board().grid().tiles().size()));
+    }
+}
+
 TEST(BoardView, ThePlacematCoversPlayableCellsAndSeeds) {
     std::string layout;
     for (int r = 0; r < 9; ++r) layout += std::string(r ? "\n" : "") + "001122330";

@@ -15,6 +15,7 @@
 #include "zintaro/gameplay/board/tiles/DelayDirectDamageParams.h"
 #include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/gameplay/board/tiles/TileEvent.h"
+#include "zintaro/gameplay/board/tiles/states/MovingState.h"
 #include "zintaro/gameplay/board/tiles/states/TileStateEvent.h"
 #include "zintaro/gameplay/view/board/tiles/TileColors.h"
 #include "zintaro/gameplay/view/board/tiles/TileHighlightView.h"
@@ -200,7 +201,15 @@ void TileView::updateBody() {
 void TileView::renderView(double factor) {
     model::tiles::Tile* t = tile();
     if (!t || t->destroyed() || isDisposed()) return;
+    auto* motion = t->movingState();
+    const bool moving = motion && motion->isActive();
     t->renderState(this, factor);
+    // The rules let a fall end a little short of its cell (within their rest
+    // distance); the tile they have put at rest stands exactly at its cell.
+    if (moving && !motion->isActive()) {
+        setX(float(motion->xTargetPosition()));
+        setY(float(motion->yTargetPosition()));
+    }
     centreIceOverlay();
     if (_powerupView) _powerupView->renderView(factor);
     if (_highlightImage) _highlightImage->renderView(factor);
