@@ -388,14 +388,7 @@ void GLContext::drawTriangles(GpuId indexBuffer, int firstIndex, int triangles) 
 
 texture::BitmapData GLContext::readBackBuffer() {
     check();
-    texture::BitmapData out(_width, _height);
-    std::vector<uint8_t> rows(size_t(_width) * size_t(_height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    size_t stride = size_t(_width) * 4;
-    for (int y = 0; y < _height; ++y)
-        std::memcpy(out.pixels() + size_t(y) * stride, rows.data() + size_t(_height - 1 - y) * stride, stride);
-    return out;
+    return texture::BitmapData(runtime::RgbaImage::readFramebuffer(_width, _height));
 }
 
 void GLContext::loseContext() {

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -150,19 +149,9 @@ void GLWindow::clear(float r, float g, float b, float a) {
 }
 
 RgbaImage GLWindow::readPixels() const {
-    RgbaImage image;
-    drawableSize(image.width, image.height);
-    if (image.empty()) return image;
-    const size_t stride = static_cast<size_t>(image.width) * 4;
-    std::vector<uint8_t> bottomUp(stride * image.height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    image.pixels.resize(bottomUp.size());
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(image.pixels.data() + static_cast<size_t>(y) * stride,
-                    bottomUp.data() + static_cast<size_t>(image.height - 1 - y) * stride, stride);
-    }
-    return image;
+    int width = 0, height = 0;
+    drawableSize(width, height);
+    return RgbaImage::readFramebuffer(width, height);
 }
 
 }  // namespace platform::runtime

@@ -157,6 +157,44 @@ TEST_F(ReferenceImages, AdditiveImage) {
     compare("additive");
 }
 
+TEST_F(ReferenceImages, ScreenshotsAreOpaqueWhateverBlendingLeftInTheAlpha) {
+    // Translucent, tinted and additive drawing leaves less than full alpha in the frame buffer; the window
+    // shows the colours alone, and so does a screenshot, through the renderer or the window's read-back.
+    auto faint = image("gradient", 0, 0);
+    faint->setScale(4);
+    faint->setAlpha(0.45f);
+    stage->addChild(faint);
+    auto glow = image("red", 24, 24);
+    glow->setScale(2);
+    glow->setBlendMode(BlendMode::Add);
+    glow->setAlpha(0.5f);
+    stage->addChild(glow);
+    auto quad = std::make_shared<scene::Quad>(30, 30, 0x00FF00);
+    quad->setPosition(30, 2);
+    quad->setVertexAlpha(0, 0.1f);
+    stage->addChild(quad);
+    renderer->renderStage(*stage);
+    struct Read {
+        const char* name;
+        std::function<runtime::RgbaImage()> read;
+    };
+    const Read reads[] = {
+        {"the renderer's screenshot", [this] { return renderer->screenshot().image(); }},
+        {"the window's read-back", [this] { return window->readPixels(); }},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.name);
+        const runtime::RgbaImage shot = r.read();
+        ASSERT_EQ(shot.width, SIZE);
+        ASSERT_EQ(shot.height, SIZE);
+        int translucent = 0;
+        for (size_t i = 3; i < shot.pixels.size(); i += 4) translucent += shot.pixels[i] != 0xFF;
+        EXPECT_EQ(translucent, 0);
+        // The colours are the blended ones: the faint gradient over the dark stage stays dark.
+        EXPECT_LT(shot.at(2, 40) >> 24, 0xC0u);
+    }
+}
+
 TEST_F(ReferenceImages, ClippedContainer) {
     auto box = std::make_shared<Sprite>();
     box->setPosition(8, 8);
