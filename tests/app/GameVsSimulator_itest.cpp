@@ -1,9 +1,11 @@
 // The game and the board simulator agree: a game the simulator plays to its
 // end, its taps replayed as `cell` steps in the headless game opened on the
 // same level with the same seed, gives the same moves (cell, group size,
-// running score, moves left) and the same end (score, reason, stars).
+// running score, moves left) and the same end (score, reason, stars), on the
+// tutorial's levels as on the others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -19,6 +21,31 @@ using platform::data::Value;
 
 std::string levelFile() { return std::string(ZINTARO_PACKAGE_DIR) + "/assets/config/levels.xml"; }
 
+// The replay script of a simulated game: the goal banner tapped away (its tap counts from 0.7 s
+// after it opens), the narrator tapped for each instruction the simulator closed with a tap (each
+// 0.6 s or more after it came), and every tap of the simulator as a cell step. The narrator taps
+// come before the first move or after the last one (where the simulated games close them).
+std::string replayScript(int level, const Value& played, std::string& problem) {
+    const auto& moves = played["moves"].asList();
+    std::vector<int> before, after;
+    for (const Value& e : played["events"].asList()) {
+        if (e["type"].str() != "fue.closed" || e["data"]["how"].str() != "tap") continue;
+        const int tick = e["tick"].asInt();
+        if (tick <= moves.front()["tick"].asInt()) before.push_back(tick);
+        else if (tick >= moves.back()["tick"].asInt()) after.push_back(tick);
+        else problem = "an instruction closed by a tap between two moves, at tick " + std::to_string(tick);
+    }
+    int at = level > 0 ? 2500 : 1500;
+    std::string script = level > 0 ? "2500 tap GoalPanel\n" : "";
+    for (size_t i = 0; i < before.size(); ++i) script += std::to_string(at += (i ? 1000 : 2000)) + " tap narrator\n";
+    for (const Value& m : moves)
+        script += std::to_string(at) + " cell " + std::to_string(m["cell"]["col"].asInt()) + " " +
+                  std::to_string(m["cell"]["row"].asInt()) + "\n";
+    int end = at + 4000 * int(moves.size()) + 2000;
+    for (size_t i = 0; i < after.size(); ++i) script += std::to_string(end += 1000) + " tap narrator\n";
+    return script + std::to_string(end + 20000) + " quit\n";
+}
+
 }  // namespace
 
 TEST(GameVsSimulator, TheSimulatorsGamesReplayedInTheGameGiveTheSameMovesAndEnd) {
@@ -26,8 +53,11 @@ TEST(GameVsSimulator, TheSimulatorsGamesReplayedInTheGameGiveTheSameMovesAndEnd)
     struct Case {
         int level, seed;
     };
-    // Wins (with their final party) and losses on moves, over several levels and seeds.
-    for (const Case& c : {Case{2, 1}, Case{2, 2}, Case{3, 1}, Case{9, 1}, Case{14, 2}}) {
+    // Wins (with their final party) and losses on moves, over several levels and seeds; the
+    // tutorial's levels under its rules (level 0 ends where its last instruction closes, level 6
+    // holds powerups back until two meters have filled).
+    for (const Case& c : {Case{0, 1}, Case{0, 2}, Case{2, 1}, Case{2, 2}, Case{3, 1}, Case{6, 1}, Case{6, 2}, Case{9, 1},
+                          Case{14, 2}}) {
         const std::string name = "level " + std::to_string(c.level) + " seed " + std::to_string(c.seed);
         SCOPED_TRACE(name);
         const auto sim = testsupport::runTool("zintaro-boardsim", "--levels " + levelFile() + " --level " +
@@ -39,15 +69,9 @@ TEST(GameVsSimulator, TheSimulatorsGamesReplayedInTheGameGiveTheSameMovesAndEnd)
         ASSERT_FALSE(moves.empty());
 
         testsupport::TempDir dir("zintaro-versus");
-        // The goal banner first (its tap counts from 0.7 s after it opens), then every tap of the simulator.
-        std::string script = c.level > 0 ? "2500 tap GoalPanel\n" : "";
-        // The third level opens with a remark that a tap closes (it takes taps 0.6 s after the banner
-        // has gone); the board takes taps once its bubble has closed.
-        if (c.level == 2) script += "4500 tap narrator\n";
-        for (const Value& m : moves)
-            script += std::string(c.level == 2 ? "5500" : "2500") + " cell " + std::to_string(m["cell"]["col"].asInt()) + " " + std::to_string(m["cell"]["row"].asInt()) + "\n";
-        script += std::to_string(2500 + 4000 * moves.size() + 20000) + " quit\n";
-        const auto scriptFile = dir.write("replay.script", script);
+        std::string problem;
+        const auto scriptFile = dir.write("replay.script", replayScript(c.level, played, problem));
+        ASSERT_TRUE(problem.empty()) << problem;
         const auto settings = dir.write("no-telemetry.json", R"({"SecureTavrinServerUrl": ""})");
         const auto events = dir / "events.jsonl";
         const auto run = testsupport::runGame({"--headless", "--level", std::to_string(c.level), "--seed", std::to_string(c.seed),
@@ -61,6 +85,12 @@ TEST(GameVsSimulator, TheSimulatorsGamesReplayedInTheGameGiveTheSameMovesAndEnd)
             if (e["type"].str() == "move") gameMoves.push_back(e);
             if (e["type"].str() == "level.ended") ends.push_back(e);
         }
+        // A level the tutorial ends leads to the next one: only the first level's lines count.
+        if (!ends.empty()) {
+            const double endT = ends[0]["t"].asNumber();
+            gameMoves.erase(std::remove_if(gameMoves.begin(), gameMoves.end(), [endT](const Value& m) { return m["t"].asNumber() > endT; }),
+                            gameMoves.end());
+        }
         ASSERT_EQ(gameMoves.size(), moves.size());
         double score = 0;
         for (size_t i = 0; i < moves.size(); ++i) {
@@ -71,11 +101,11 @@ TEST(GameVsSimulator, TheSimulatorsGamesReplayedInTheGameGiveTheSameMovesAndEnd)
             EXPECT_EQ(gameMoves[i]["movesLeft"].asInt(), moves[i]["movesLeft"].asInt());
             EXPECT_DOUBLE_EQ(gameMoves[i]["score"].asNumber(), score);
         }
-        ASSERT_EQ(ends.size(), 1u);
+        ASSERT_GE(ends.size(), 1u);
         const Value& final = played["final"];
         EXPECT_EQ(ends[0]["level"].asInt(), c.level);
         EXPECT_DOUBLE_EQ(ends[0]["score"].asNumber(), final["score"].asNumber());
-        EXPECT_EQ(ends[0]["reason"].str(), final["reason"].str());
+        EXPECT_EQ(ends[0]["reason"], final["reason"]);
         EXPECT_EQ(ends[0]["stars"].asInt(), final["stars"].asInt());
     }
 }

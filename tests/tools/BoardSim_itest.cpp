@@ -127,7 +127,8 @@ TEST(BoardSimTool, PlayRunsReportTheEndReasonWhoeverEndedTheLevel) {
         {"no move once built, autoplay", "--levels " + obstacles + " --level 0 --autoplay", {"GAMEOVER_REASON_NO_MATCHABLE_TILES"}, true},
         {"no move once built, a tap", "--levels " + obstacles + " --level 0 --tap 1,1", {"GAMEOVER_REASON_NO_MATCHABLE_TILES"}, true},
         {"the tap that uses the last move", "--levels " + oneMove + " --level 0 --tap 0,0", {"GAMEOVER_REASON_MOVES_EMPTY"}, false},
-        {"a move limit played out by autoplay", "--levels " + obstacles + " --level 6 --seed 4 --autoplay",
+        // (The fixture's level 6 is no tutorial level, though the game's tutorial rules level 6 of any file.)
+        {"a move limit played out by autoplay", "--levels " + obstacles + " --level 6 --seed 4 --autoplay --no-tutorial",
          {"GAMEOVER_REASON_WIN", "GAMEOVER_REASON_MOVES_EMPTY", "GAMEOVER_REASON_NO_MATCHABLE_TILES"}, false},
         {"no move limit and no goal", "--levels " + obstacles + " --level 7 --autoplay", {"STOPPED_AT_AUTOPLAY_MOVE_CAP"}, false},
     };
@@ -156,4 +157,65 @@ TEST(BoardSimTool, PlayRunsReportTheEndReasonWhoeverEndedTheLevel) {
         ASSERT_EQ(text.status, 0) << text.err;
         EXPECT_NE(text.out.find("end reason: " + reason + "\n"), std::string::npos) << text.out;
     }
+}
+
+// On the levels whose tutorial has instructions the simulator plays by the
+// tutorial's rules unless told not to, as the game does: while an instruction
+// that lifts a group is up only that group takes taps, the last instruction
+// of level 0 ends it, and level 6 refuses powerup taps until two meters have
+// filled. A refused tap is no move.
+TEST(BoardSimTool, TheTutorialsLevelsArePlayedByItsRulesUnlessToldNot) {
+    const std::string levels = "--levels " + std::string(ZINTARO_PACKAGE_DIR) + "/assets/config/levels.xml";
+    auto play = [&](const std::string& args) {
+        const ToolRun r = boardsim(levels + " " + args + " --json");
+        EXPECT_EQ(r.status, 0) << r.err;
+        return Value::parse(r.out);
+    };
+    auto cells = [](const Value& doc) {
+        std::vector<std::pair<int, int>> out;
+        for (const Value& m : doc["moves"].asList()) out.emplace_back(m["cell"]["col"].asInt(), m["cell"]["row"].asInt());
+        return out;
+    };
+    // Level 0, seed 1: the first instruction lifts the group at (3, 3), the second the one at (0, 0).
+    struct TapCase {
+        const char* name;
+        std::string args;
+        std::vector<std::pair<int, int>> moves;
+    };
+    const std::string taps = "--level 0 --seed 1 --tap 0,0 --tap 3,3 --tap 5,0 --tap 0,0";
+    for (const TapCase& c : {TapCase{"by default", taps, {{3, 3}, {0, 0}}},
+                             TapCase{"--tutorial", taps + " --tutorial", {{3, 3}, {0, 0}}},
+                             TapCase{"--no-tutorial", taps + " --no-tutorial", {{0, 0}, {3, 3}, {5, 0}}}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cells(play(c.args)), c.moves);
+    }
+
+    // Level 0 played out: its last instruction, closed by a tap, ends it without a reason.
+    const Value first = play("--level 0 --seed 1 --autoplay");
+    EXPECT_TRUE(first["final"]["reason"].isNull());
+    std::vector<std::string> flow;
+    for (const Value& e : first["events"].asList())
+        if (e["type"].str().rfind("fue.", 0) == 0 || e["type"].str() == "LEVEL_COMPLETED")
+            flow.push_back(e["type"].str() + " " + e["data"]["id"].dump() + " " + e["data"]["how"].dump());
+    EXPECT_EQ(flow, (std::vector<std::string>{"fue.shown 1 null", "fue.closed 1 \"move\"", "fue.shown 7 null",
+                                              "fue.closed 7 \"move\"", "fue.shown 9 null", "fue.closed 9 \"tap\"",
+                                              "LEVEL_COMPLETED null null"}));
+    EXPECT_NE(boardsim(levels + " --level 0 --seed 1 --autoplay").out.find("end reason: (none: the tutorial led to the next level)"),
+              std::string::npos);
+
+    // Level 6: no powerup tap (a move that costs no move) before the second meter has filled.
+    auto powerupTapsBeforeTwoMeters = [](const Value& doc) {
+        std::vector<int> fills;
+        for (const Value& e : doc["events"].asList())
+            if (e["type"].str() == "powerupMeterFilled") fills.push_back(e["tick"].asInt());
+        int count = 0, before = doc["moves"].at(0)["movesLeft"].asInt() + 1;
+        for (const Value& m : doc["moves"].asList()) {
+            const int left = m["movesLeft"].asInt();
+            if (left == before && (fills.size() < 2 || m["tick"].asInt() < fills[1])) ++count;
+            before = left;
+        }
+        return count;
+    };
+    EXPECT_EQ(powerupTapsBeforeTwoMeters(play("--level 6 --seed 1 --autoplay")), 0);
+    EXPECT_GT(powerupTapsBeforeTwoMeters(play("--level 6 --seed 1 --autoplay --no-tutorial")), 0);
 }

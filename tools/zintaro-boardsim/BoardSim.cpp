@@ -6,6 +6,7 @@
 #include "Player.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/gameplay/board/events/GameEvent.h"
+#include "zintaro/gameplay/board/fue/FueController.h"
 #include "zintaro/gameplay/board/score/ScoreAggregator.h"
 #include "zintaro/gameplay/board/grid/BaseCellEnviroment.h"
 #include "zintaro/gameplay/board/grid/GridEvent.h"
@@ -25,15 +26,27 @@ using platform::data::Value;
 namespace board = zintaro::gameplay::board;
 namespace tiles = zintaro::gameplay::board::tiles;
 
+namespace {
+// The levels (from 0) whose tutorial has instructions, as " 0, 1, ...".
+std::string tutorialLevels() {
+    std::string out;
+    for (int number : zintaro::gameplay::board::fue::FueController::LEVELS_WITH_INSTRUCTIONS)
+        out += (out.empty() ? " " : ", ") + std::to_string(number - 1);
+    return out;
+}
+}  // namespace
+
 std::string usage() {
     return "usage: zintaro-boardsim --levels FILE --level N [--seed S] [--json] --dump\n"
-           "       zintaro-boardsim --levels FILE --level N [--seed S] [--json] [--trace] [--tap C,R]... [--autoplay [--strategy largest|first|random|goal]]\n"
+           "       zintaro-boardsim --levels FILE --level N [--seed S] [--json] [--trace] [--tutorial|--no-tutorial] [--tap C,R]... [--autoplay [--strategy largest|first|random|goal]]\n"
            "       zintaro-boardsim [--json] --fall-demo\n"
            "  --dump       print the built board: every cell, then the creation events in order\n"
            "  --fall-demo  print the one-cell fall of a tile (56-pixel cells) tick by tick\n"
            "  --tap C,R    tap the cell (column, row) once the board is at rest; repeatable\n"
            "  --autoplay   play the level to its end, tapping by the strategy (default largest)\n"
            "  --trace      print per tick the hits, removals, falls, spawns, score, moves, meters and passes\n"
+           "  --tutorial   play under the tutorial's rules, as the game does (the default on the levels whose\n"
+           "               tutorial has instructions:" + tutorialLevels() + "); --no-tutorial plays without them\n"
            "  --json       print one JSON document instead of text\n"
            "  --seed S     seed of the rule random stream (default 0)\n";
 }
@@ -82,6 +95,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.command = Options::Command::FallDemo;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--tutorial" || a == "--no-tutorial") {
+            o.tutorial = a == "--tutorial";
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--strategy") {

@@ -27,6 +27,9 @@ struct Options {
     bool trace = false;
     bool autoplay = false;
     std::string strategy = "largest";
+    // The tutorial's rules in a play run (--tutorial / --no-tutorial); unset:
+    // on for the levels whose tutorial has instructions (level N + 1 counted from 1).
+    std::optional<bool> tutorial;
 };
 
 // Parses the command line; on a fault returns nothing and sets `error`.

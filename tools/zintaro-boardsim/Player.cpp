@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "BoardSim.h"
+#include "Tutorial.h"
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/game/settings/levels/LevelParams.h"
 #include "zintaro/gameplay/board/collapse/CollapseMechanicsEvent.h"
@@ -104,6 +105,11 @@ Player::~Player() {
 
 void Player::record(const std::string& type, Value data) {
     _events.push_back(Value::map({{"tick", _tick}, {"type", type}, {"data", std::move(data)}}));
+}
+
+void Player::noteEvent(const std::string& type, Value data) {
+    _tickNotes.push_back(type + " " + data["id"].dump());
+    record(type, std::move(data));
 }
 
 void Player::tickOnce() {
@@ -315,31 +321,32 @@ std::optional<std::pair<int, int>> Player::choose(Strategy strategy) {
 bool Player::tap(int col, int row) {
     auto& b = _sim.board();
     settle();
-    Tile* t = b.grid().getTileAt(col, row);
-    if (!t || b.isGameCompleted()) {
-        // A tap on an empty cell or on a finished level takes nothing; it is listed all the same.
-        _moves.push_back(Value::map({{"cell", cell(col, row)}, {"groupSize", 0}, {"scoreGained", 0.0},
-                                     {"movesLeft", b.movesCounter().movesLeft()}}));
+    // An instruction's overlay takes the tap unless it lands on what the instruction lifted.
+    if (_tutorial && !_tutorial->takesTap(col, row)) {
+        if (!_finished) _tickNotes.push_back("tap " + at(col, row) + " taken by the tutorial's overlay");
         return false;
     }
+    Tile* t = b.grid().getTileAt(col, row);
+    if (!t || b.isGameCompleted() || _finished) return false;
     int size = usableSize(t);
     if (size == 0 && t->properties().isMatchable()) {
         const auto& g = b.matchRecognizer().groupFinder().getMatchableGroupForCell(&b.grid(), b.grid().getGridSpaceAt(col, row));
         size = t->properties().isCaged ? 1 : int(g.size());
     }
     const double before = aggregator().score();
-    const int movesBefore = b.movesCounter().movesLeft();
-    const size_t passes = size_t(_passes);
+    const int tapTick = _tick;
     _tickNotes.push_back("tap " + at(col, row));
-    b.onTileClicked(t);
+    const bool taken = b.onTileClicked(t);
+    if (!taken) _tickNotes.push_back("refused");
     tickOnce();
     settle();
-    const bool wentAhead = size_t(_passes) > passes || b.movesCounter().movesLeft() != movesBefore;
+    if (!taken) return false;
     _moves.push_back(Value::map({{"cell", cell(col, row)},
                                  {"groupSize", size},
                                  {"scoreGained", aggregator().score() - before},
-                                 {"movesLeft", b.movesCounter().movesLeft()}}));
-    return wentAhead;
+                                 {"movesLeft", b.movesCounter().movesLeft()},
+                                 {"tick", tapTick}}));
+    return true;
 }
 
 int Player::autoplay(Strategy strategy, int moveCap) {
@@ -359,8 +366,8 @@ int Player::autoplay(Strategy strategy, int moveCap) {
         if (_finished) break;
         if (b.isGameCompleted()) continue;
         std::optional<std::pair<int, int>> pick;
-        if (requiredTap) pick = requiredTap();
-        if (_finished) break;  // the hook may end the level (a tutorial's next-level step)
+        if (_tutorial) pick = _tutorial->requiredTap();
+        if (_finished) break;  // the tutorial may end the level (its next-level step)
         if (!pick) pick = choose(strategy);
         if (!pick) {
             if (b.fueController() && !b.fueController()->allowUsePowerUp() && hasPowerupTap(b)) {

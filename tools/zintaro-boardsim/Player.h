@@ -16,6 +16,7 @@ class Tile;
 namespace boardsim {
 
 class BoardSim;
+class TutorialHost;
 
 // Plays a level the way the game panel and the level-end screens would: taps
 // once the board is at rest, lets the level-complete title finish at once,
@@ -45,7 +46,9 @@ public:
 
     // Ticks until the board is at rest and nothing of the level flow is pending; false when stuck.
     bool settle(int limit = 5000);
-    // Taps a cell once settled; false when the cell holds no tile or the board refused it.
+    // Taps a cell once settled and lists the move when the board took the tap;
+    // false when the cell holds no tile, the tutorial's overlay took the tap
+    // or the board refused it (a refused tap is no move).
     bool tap(int col, int row);
     // Plays to the level's end and returns the moves made. A level with a move
     // limit is played until it ends; only a level without one stops at the cap
@@ -70,9 +73,11 @@ public:
     platform::data::Value finalReport() const;
     // Called after every settle (the board at rest); the fuzz run checks its invariants here.
     std::function<void()> onSettled;
-    // Asked before each autoplay tap: a cell the player must tap now (a
-    // tutorial instruction that lifts one group), or none to let the strategy choose.
-    std::function<std::optional<std::pair<int, int>>()> requiredTap;
+    // The tutorial's instructions over the board (the host sets itself): they
+    // may ask for the next autoplay tap and take taps off the board.
+    void setTutorial(TutorialHost* host) { _tutorial = host; }
+    // An event of the level's flow from outside the board (the tutorial's), listed and traced with the tick.
+    void noteEvent(const std::string& type, platform::data::Value data);
 
 private:
     void tickOnce();
@@ -83,6 +88,7 @@ private:
     double goalValue(const std::vector<zintaro::gameplay::board::tiles::Tile*>& hit, uint32_t firedBits);
 
     BoardSim& _sim;
+    TutorialHost* _tutorial = nullptr;
     bool _trace;
     std::mt19937_64 _choice;
     bool _finished = false;

@@ -1,6 +1,7 @@
 // zintaro-boardsim: the board model, headless, for maintainers and scripts.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "BoardSim.h"
 #include "Player.h"
+#include "Tutorial.h"
 #include "zintaro/utils/GameRandom.h"
 
 int main(int argc, char** argv) {
@@ -26,20 +28,29 @@ int main(int argc, char** argv) {
         else boardsim::printFallDemo(report, std::cout);
         return 0;
     }
+    const bool play = options->command == boardsim::Options::Command::Play;
+    // The game's tutorial controller for the level, made with the board (as the game makes it).
+    const int levelNumber = options->level + 1;
+    std::optional<boardsim::TutorialScope> tutorial;
+    if (play && options->tutorial.value_or(boardsim::hasTutorial(levelNumber))) tutorial.emplace(levelNumber);
     boardsim::BoardSim sim;
     // A play run listens from before the level is built: the construction may already end it.
     std::unique_ptr<boardsim::Player> playerHolder;
-    if (options->command == boardsim::Options::Command::Play) {
+    std::unique_ptr<boardsim::TutorialHost> host;
+    if (play) {
         playerHolder = std::make_unique<boardsim::Player>(sim, options->trace, options->seed);
+        if (tutorial) host = std::make_unique<boardsim::TutorialHost>(sim, *playerHolder, levelNumber);
     }
     if (!sim.buildLevel(options->levelsFile, options->level, error)) {
         std::cerr << "zintaro-boardsim: " << error << "\n";
         return 1;
     }
-    if (options->command == boardsim::Options::Command::Play) {
+    if (play) {
         try {
             boardsim::Player& player = *playerHolder;
             player.settle();
+            // The goal banner (or the first level's fade-in) is gone: the tutorial's first step.
+            if (host) host->levelStarted();
             for (const auto& [c, r] : options->taps) player.tap(c, r);
             int made = 0;
             if (options->autoplay) {
@@ -68,8 +79,11 @@ int main(int argc, char** argv) {
                               << m["movesLeft"].asNumber() << "\n";
                 }
                 if (options->autoplay) std::cout << "moves made: " << made << "\n";
+                const std::string reason = !final["reason"].isNull() ? final["reason"].asString()
+                                           : player.finished()      ? std::string("(none: the tutorial led to the next level)")
+                                                                    : std::string("(level not over)");
                 std::cout << "final score: " << final["score"].asNumber() << "\nstars: " << final["stars"].asNumber()
-                          << "\nend reason: " << (final["reason"].isNull() ? std::string("(level not over)") : final["reason"].asString())
+                          << "\nend reason: " << reason
                           << "\nmoves used: " << final["movesUsed"].asNumber() << "\n";
             }
         } catch (const std::exception& e) {

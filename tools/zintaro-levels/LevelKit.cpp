@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "zintaro/game/settings/levels/LevelFile.h"
+#include "zintaro/gameplay/board/fue/FueController.h"
 #include "zintaro/gameplay/board/powerups/PowerupType.h"
 #include "zintaro/gameplay/board/powerups/PowerupsHelper.h"
 #include "zintaro/gameplay/board/utils/GameProperties.h"
@@ -49,10 +50,7 @@ LevelFileView LevelFileView::read(const std::string& path) {
     return view;
 }
 
-bool isTutorialLevel(int number) {
-    static const int tutorial[] = {1, 2, 3, 6, 7, 14, 33};
-    return std::find(std::begin(tutorial), std::end(tutorial), number) != std::end(tutorial);
-}
+bool isTutorialLevel(int number) { return zintaro::gameplay::board::fue::FueController::hasInstructions(number); }
 
 bool isRatePromptLevel(int number) {
     const auto& prompts = GameProperties::LEVELS_TO_SHOW_RATE_GAME_POPUP;

@@ -173,10 +173,10 @@ std::vector<GameResult> runJobs(const std::vector<Job>& jobs, Player::Strategy s
 GameResult playGame(const LevelParams& level, int number, unsigned long long seed, Player::Strategy strategy) {
     zintaro::utils::GameRandom::seedDefaults(seed);
     zintaro::game::settings::DataAccessor::instance().setCurrentLevel(number - 1);
-    TutorialScope scope(number);
+    boardsim::TutorialScope scope(number);
     boardsim::BoardSim sim;
     Player player(sim, false, seed);
-    TutorialHost host(sim, player, number);
+    boardsim::TutorialHost host(sim, player, number);
     sim.buildLevel(level);
     GameResult r;
     r.level = number;
@@ -184,7 +184,6 @@ GameResult playGame(const LevelParams& level, int number, unsigned long long see
     try {
         player.settle();
         host.levelStarted();
-        player.requiredTap = [&host] { return host.requiredTap(); };
         player.autoplay(strategy, RATE_MOVE_CAP);
     } catch (const std::exception& e) {
         r.fault = e.what();

@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "LevelKit.h"
-#include "Tutorial.h"
 #include "zintaro-boardsim/Player.h"
+#include "zintaro-boardsim/Tutorial.h"
 
 namespace levels {
+
+using boardsim::TutorialChecks;
 
 // One game of one level on one seed.
 struct GameResult {

@@ -13,6 +13,11 @@ namespace zintaro::gameplay::board::fue {
 using events::FueEvent;
 using Id = view::fue::FueInstructionsId;
 
+bool FueController::hasInstructions(int levelNumber) {
+    return std::find(LEVELS_WITH_INSTRUCTIONS.begin(), LEVELS_WITH_INSTRUCTIONS.end(), levelNumber) !=
+           LEVELS_WITH_INSTRUCTIONS.end();
+}
+
 bool FueController::wasShown(int32_t id) const {
     return std::find(_activatedInstructions.begin(), _activatedInstructions.end(), id) != _activatedInstructions.end();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace zintaro::gameplay::board::fue {
 // holds powerups back until two meters have filled.
 class FueController : public gameplay::core::IFueController {
 public:
+    // The levels (counted from 1) on which instructions come.
+    static constexpr std::array<int, 7> LEVELS_WITH_INSTRUCTIONS{1, 2, 3, 6, 7, 14, 33};
+    static bool hasInstructions(int levelNumber);
+
     FueController() = default;
 
     void levelStarted() override { tryShowActualInstruction(); }

@@ -211,13 +211,16 @@ void BoardView::returnAllTilesToTileLayer() {
     }
 }
 
-bool BoardView::isEdgePowerup(const tiles::TileView& view) const {
+bool BoardView::isEdgePowerup(model::Board& board, const model::tiles::Tile& t) {
     using model::powerups::PowerupType;
+    const auto& p = board.grid().properties();
+    return (t.doHavePowerupType(PowerupType::Col) && (t.col() == 0 || t.col() == p.cols - 1)) ||
+           (t.doHavePowerupType(PowerupType::Row) && (t.row() == 0 || t.row() == p.rows - 1));
+}
+
+bool BoardView::isEdgePowerup(const tiles::TileView& view) const {
     const model::tiles::Tile* t = view.tile();
-    if (!t || !_board) return false;
-    const auto& p = _board->grid().properties();
-    return (t->doHavePowerupType(PowerupType::Col) && (t->col() == 0 || t->col() == p.cols - 1)) ||
-           (t->doHavePowerupType(PowerupType::Row) && (t->row() == 0 || t->row() == p.rows - 1));
+    return t && _board && isEdgePowerup(*_board, *t);
 }
 
 bool BoardView::FUE_arePotentialPowerupTilesAbleToClearDistantBaddies() const {

@@ -63,6 +63,9 @@ public:
     virtual void returnAllTilesToTileLayer();
     bool FUE_arePotentialPowerupTilesAbleToClearDistantBaddies() const;
     virtual int FUE_calloutAndForceClickPotentialPowerupTilesAbleToClearDistantBaddies();
+    // The tiles these two look for: a column powerup in the first or last
+    // column, or a row powerup in the first or last row.
+    static bool isEdgePowerup(::zintaro::gameplay::board::Board& board, const ::zintaro::gameplay::board::tiles::Tile& tile);
 
     // Draws the layers; the tile layer's clip is applied only in frames where
     // a view reaches beyond it (a tile falling in), so that at rest the whole

@@ -1,7 +1,8 @@
 #pragma once
-// The tutorial as the level tools play it: the game's controller, which
-// decides which instruction is due, a probe that watches it, and a host that
-// does what a player does with each instruction on screen.
+// The tutorial as the simulator and the level tools play it: the game's
+// controller, which decides which instruction is due, a probe that watches it,
+// and a host that does what a player does with each instruction on screen and
+// holds back the taps the instruction's overlay would take.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,17 +11,22 @@
 
 #include "zintaro/gameplay/core/IFueController.h"
 
+namespace zintaro::gameplay::view::fue {
+struct FueInstructionRow;
+}
+
 namespace boardsim {
+
 class BoardSim;
 class Player;
-}  // namespace boardsim
 
-namespace levels {
+// Whether the level of this displayed number (counted from 1) has instructions.
+bool hasTutorial(int levelNumber);
 
 // The tutorial controller for the level of this displayed number: the game's
 // own controller, which reads the level from the global game data (set here
-// first). Without a board view it never shows level 6's instructions; the
-// rating checks level 6 on the board itself.
+// first). Without a board view it never shows level 6's instructions; the host
+// asks level 6's question on the board itself.
 std::unique_ptr<zintaro::gameplay::core::IFueController> makeTutorialController(int levelNumber);
 
 // Wraps the controller the board talks to: forwards every call, counts the
@@ -53,7 +59,7 @@ private:
     int _movesAtFirstFill = -1;
 };
 
-// Makes every board created in its scope get the seam's controller for the
+// Makes every board created in its scope get the game's controller for the
 // level, wrapped in a probe.
 class TutorialScope {
 public:
@@ -77,37 +83,52 @@ struct TutorialChecks {
     std::vector<int> shown;
 };
 
-// Plays the instructions on screen the way a player does: a tap closes the
-// instructions that close on a tap (the next one is asked for at once); the
-// next tap goes to the group an instruction lifts; instruction 9 leads to the
-// next level, which ends this one as the tutorial view does.
+// Plays the instructions on screen the way a player does, as the game's
+// overlay lets them (each instruction's rules are the game's own table): a tap
+// on the narrator closes the instructions that close on a tap (done before the
+// player's next tap on the board; the next one due is asked for at once); an
+// executed move closes those that close on a move; while one is up, only the
+// tiles it lifts above its overlay take taps, and a tap elsewhere is refused
+// (an instruction that waits for a move on what it lifts, with nothing
+// playable lifted, closes on a tap instead); instruction 9 leads to the next
+// level, which ends this one as the tutorial view does. It notes "fue.shown"
+// {id} and "fue.closed" {id, how: "tap", "move" or "controller"} among the
+// player's events. Made after the player and before the level is built, it
+// serves the player's taps until it goes.
 class TutorialHost {
 public:
-    // Made after the board exists and before the level is built.
-    TutorialHost(boardsim::BoardSim& sim, boardsim::Player& player, int levelNumber);
+    TutorialHost(BoardSim& sim, Player& player, int levelNumber);
     ~TutorialHost();
     TutorialHost(const TutorialHost&) = delete;
     TutorialHost& operator=(const TutorialHost&) = delete;
 
     // The level is built and the goal banner (or the first level's fade-in) is gone.
     void levelStarted();
-    // The player's next tap while an instruction is up, or none.
+    // Before the player's next tap: the tap an instruction up asks for (on what it lifts), or none.
     std::optional<std::pair<int, int>> requiredTap();
+    // Before a tap on the cell: whether it reaches the board (false as well when the level has ended).
+    bool takesTap(int col, int row);
     bool endedLevel() const { return _ended; }
     const TutorialChecks& checks() const { return _checks; }
 
 private:
     void onShow(int id);
-    void closeCurrent();
-    std::optional<std::pair<int, int>> liftedGroupCell(int col, int row, bool yellowOnly);
+    void closeCurrent(const char* how);
+    // Closes what a tap on the narrator closes and runs the next-level step; false once the level has ended.
+    bool closeForTheNextTap();
+    std::optional<std::pair<int, int>> playableCellOfGroupAt(int col, int row);
     bool inYellowGroup(int col, int row);
     int yellowSlot() const;
 
-    boardsim::BoardSim& _sim;
-    boardsim::Player& _player;
+    BoardSim& _sim;
+    Player& _player;
     int _level;
     TutorialProbe* _probe = nullptr;
     int _current = -1;
+    const zintaro::gameplay::view::fue::FueInstructionRow* _row = nullptr;
+    // The cells of the tiles the instruction up lifted above its overlay.
+    std::vector<std::pair<int, int>> _lifted;
+    bool _tapCloses = false;
     bool _closePending = false;
     bool _nextLevelPending = false;
     bool _ended = false;
@@ -115,4 +136,4 @@ private:
     TutorialChecks _checks;
 };
 
-}  // namespace levels
+}  // namespace boardsim
