@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/events/Scratch.h"
+
 namespace platform::events {
 
 ListenerKey ListenerKey::newToken() {
@@ -96,9 +98,10 @@ size_t EventDispatcher::listenerCount(std::string_view type) const {
 void EventDispatcher::invokeListeners(Event& event, uint64_t since) {
     auto it = _listeners.find(event.type());
     if (it == _listeners.end()) return;
-    EntryList snapshot = it->second;  // listeners may add or remove during the calls
+    Scratch<std::shared_ptr<Entry>> snapshot;  // listeners may add or remove during the calls
+    snapshot->assign(it->second.begin(), it->second.end());
     event._currentTarget = this;
-    for (const auto& e : snapshot) {
+    for (const auto& e : *snapshot) {
         if (!e->alive || e->serial < since) continue;
         e->fn(event);  // the snapshot keeps the entry alive even if it is removed inside the call
         if (event.stopsImmediatePropagation()) break;
@@ -113,9 +116,9 @@ void EventDispatcher::dispatchEvent(Event& event) {
     }
     // The chain is fixed before the first call, so re-parenting inside a listener
     // does not change who hears this event.
-    std::vector<EventDispatcher*> chain;
-    for (EventDispatcher* d = this; d; d = d->bubbleParent()) chain.push_back(d);
-    for (EventDispatcher* d : chain) {
+    Scratch<EventDispatcher*> chain;
+    for (EventDispatcher* d = this; d; d = d->bubbleParent()) chain->push_back(d);
+    for (EventDispatcher* d : *chain) {
         d->invokeListeners(event);
         if (event.stopsPropagation()) break;
     }

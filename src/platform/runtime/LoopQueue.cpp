@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/events/Scratch.h"
+
 namespace platform::runtime {
 namespace {
 LoopQueue* g_main = nullptr;
@@ -18,7 +20,7 @@ void LoopQueue::releaseLater(std::vector<std::shared_ptr<void>> objects) {
 
 LoopQueue::Token LoopQueue::addPoller(std::function<void()> fn) {
     Token t = _next++;
-    _pollers.emplace(t, std::move(fn));
+    _pollers.emplace(t, std::make_shared<std::function<void()>>(std::move(fn)));
     return t;
 }
 
@@ -26,18 +28,37 @@ void LoopQueue::removePoller(Token token) { _pollers.erase(token); }
 
 LoopQueue::Token LoopQueue::setTimeout(int64_t delayMs, std::function<void()> fn) {
     Token t = _next++;
-    _timers.emplace(t, Timer{nowMs() + std::max<int64_t>(0, delayMs), 0, std::move(fn)});
+    Timer timer{nowMs() + std::max<int64_t>(0, delayMs), 0, std::move(fn), nullptr};
+    if (_spareTimers.empty()) {
+        _timers.emplace(t, std::move(timer));
+    } else {
+        Timers::node_type node = std::move(_spareTimers.back());
+        _spareTimers.pop_back();
+        node.key() = t;
+        node.mapped() = std::move(timer);
+        _timers.insert(std::move(node));
+    }
     return t;
 }
 
 LoopQueue::Token LoopQueue::setInterval(int64_t periodMs, std::function<void()> fn) {
     Token t = _next++;
     int64_t p = std::max<int64_t>(1, periodMs);
-    _timers.emplace(t, Timer{nowMs() + p, p, std::move(fn)});
+    _timers.emplace(t, Timer{nowMs() + p, p, nullptr, std::make_shared<std::function<void()>>(std::move(fn))});
     return t;
 }
 
-void LoopQueue::clearTimer(Token token) { _timers.erase(token); }
+void LoopQueue::recycle(Timers::node_type node) {
+    if (node.empty()) return;
+    node.mapped() = Timer{};  // what the call held goes now
+    if (_spareTimers.size() < SPARE_TIMERS) _spareTimers.push_back(std::move(node));
+}
+
+void LoopQueue::clearTimer(Token token) {
+    auto it = _timers.find(token);
+    if (it == _timers.end()) return;
+    recycle(_timers.extract(it));
+}
 
 int64_t LoopQueue::nextTimerDueMs() const {
     int64_t best = -1;
@@ -47,40 +68,41 @@ int64_t LoopQueue::nextTimerDueMs() const {
 }
 
 void LoopQueue::runTurn() {
-    std::vector<std::function<void()>> tasks;
-    tasks.swap(_tasks);
+    // The lists of a turn are scratch lists: a turn like the last one allocates nothing.
+    events::Scratch<std::function<void()>> tasks;
+    tasks->swap(_tasks);  // the tasks posted before this turn
 
-    std::vector<Token> pollers;
-    pollers.reserve(_pollers.size());
-    for (const auto& [t, fn] : _pollers) pollers.push_back(t);
-    for (Token t : pollers) {
+    events::Scratch<Token> pollers;
+    for (const auto& [t, fn] : _pollers) pollers->push_back(t);
+    for (Token t : *pollers) {
         auto it = _pollers.find(t);
         if (it == _pollers.end()) continue;
-        auto fn = it->second;  // the poller may remove itself
-        fn();
+        Call fn = it->second;  // the poller may remove itself
+        (*fn)();
     }
 
     const int64_t now = nowMs();
-    std::vector<std::pair<int64_t, Token>> due;
+    events::Scratch<std::pair<int64_t, Token>> due;
     for (const auto& [t, timer] : _timers)
-        if (timer.due <= now) due.emplace_back(timer.due, t);
-    std::sort(due.begin(), due.end());
-    for (const auto& [when, t] : due) {
+        if (timer.due <= now) due->emplace_back(timer.due, t);
+    std::sort(due->begin(), due->end());
+    for (const auto& [when, t] : *due) {
         auto it = _timers.find(t);
         if (it == _timers.end()) continue;  // cleared by an earlier callback
-        std::function<void()> fn;
         if (it->second.period == 0) {
-            fn = std::move(it->second.fn);
-            _timers.erase(it);
+            // Out of the table before it runs (it may set timers, or look for itself).
+            Timers::node_type node = _timers.extract(it);
+            node.mapped().once();
+            recycle(std::move(node));
         } else {
-            fn = it->second.fn;
+            Call fn = it->second.repeated;
             int64_t next = it->second.due + it->second.period;
             it->second.due = next > now ? next : now + it->second.period;
+            (*fn)();
         }
-        fn();
     }
 
-    for (auto& task : tasks) task();
+    for (auto& task : *tasks) task();
 }
 
 void LoopQueue::drain(int maxTurns) {

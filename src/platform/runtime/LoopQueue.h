@@ -17,7 +17,7 @@ public:
     using Token = uint64_t;
 
     // With no clock given, the process clock (runtime::clock()) is read each time.
-    explicit LoopQueue(const IClock* clock = nullptr) : _clock(clock) {}
+    explicit LoopQueue(const IClock* clock = nullptr) : _clock(clock) { _spareTimers.reserve(SPARE_TIMERS); }
     LoopQueue(const LoopQueue&) = delete;
     LoopQueue& operator=(const LoopQueue&) = delete;
 
@@ -57,16 +57,28 @@ public:
     static void setMain(LoopQueue* queue);
 
 private:
+    // Shared, so that a repeating call keeps its function alive while it runs
+    // (it may remove itself) without copying it.
+    using Call = std::shared_ptr<std::function<void()>>;
     struct Timer {
         int64_t due;
-        int64_t period;  // 0: one shot
-        std::function<void()> fn;
+        int64_t period;               // 0: one shot
+        std::function<void()> once;   // a one-shot timer's call
+        Call repeated;                // an interval's call
     };
+    using Timers = std::map<Token, Timer>;
+    // A timer's entry goes to the spares once it has fired (one shot) or been
+    // cleared, and the next one-shot timer takes it: a timer set again and
+    // again (a periodic check, a countdown) allocates nothing.
+    static constexpr size_t SPARE_TIMERS = 16;
+    void recycle(Timers::node_type node);
+
     const IClock* _clock;
     Token _next = 1;
     std::vector<std::function<void()>> _tasks;
-    std::map<Token, std::function<void()>> _pollers;
-    std::map<Token, Timer> _timers;
+    std::map<Token, Call> _pollers;
+    Timers _timers;
+    std::vector<Timers::node_type> _spareTimers;
 };
 
 }  // namespace platform::runtime

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <numbers>
-#include <vector>
 
+#include "platform/events/Scratch.h"
 #include "platform/render/ColorMatrix.h"
 #include "platform/scene/DisplayObjectContainer.h"
 #include "platform/scene/Stage.h"
@@ -100,16 +100,20 @@ void DisplayObject::updateMatrix() const {
 Matrix DisplayObject::getTransformationMatrix(const DisplayObject* target) const {
     if (target == this) return {};
     if (target && target == _parent) return transformationMatrix();
-    // Up to the nearest common ancestor (null: the roots).
-    std::vector<const DisplayObject*> mine;
-    for (const DisplayObject* o = this; o; o = o->_parent) mine.push_back(o);
-    const DisplayObject* common = nullptr;
-    for (const DisplayObject* o = target; o && !common; o = o->_parent)
-        for (const DisplayObject* m : mine)
-            if (m == o) {
-                common = o;
-                break;
-            }
+    // Up to the nearest common ancestor (null: the roots): the deeper of the
+    // two climbs to the other's depth, then both climb until they meet.
+    auto depth = [](const DisplayObject* o) {
+        int d = 0;
+        for (; o; o = o->_parent) ++d;
+        return d;
+    };
+    const DisplayObject* mine = this;
+    const DisplayObject* theirs = target;
+    int myDepth = depth(mine), theirDepth = depth(theirs);
+    for (; myDepth > theirDepth; --myDepth) mine = mine->_parent;
+    for (; theirDepth > myDepth; --theirDepth) theirs = theirs->_parent;
+    while (mine != theirs) mine = mine->_parent, theirs = theirs->_parent;
+    const DisplayObject* common = mine;
     Matrix up;
     for (const DisplayObject* o = this; o != common; o = o->_parent) up = up.then(o->transformationMatrix());
     if (target == common) return up;
@@ -165,9 +169,9 @@ events::EventDispatcher* DisplayObject::bubbleParent() const { return _parent; }
 
 void DisplayObject::dispatchEvent(events::Event& event) {
     // Keep the whole bubble chain alive: a listener may remove and drop any of it.
-    std::vector<std::shared_ptr<DisplayObject>> keep;
+    events::Scratch<std::shared_ptr<DisplayObject>> keep;
     for (DisplayObject* o = this; o; o = o->_parent) {
-        if (auto s = o->shared()) keep.push_back(std::move(s));
+        if (auto s = o->shared()) keep->push_back(std::move(s));
         if (!event.bubbles()) break;
     }
     events::EventDispatcher::dispatchEvent(event);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/events/Scratch.h"
 #include "platform/render/Painter.h"
 
 namespace platform::scene {
@@ -149,8 +150,9 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local, bool forTouch) {
     if (isDisposed()) return nullptr;
     if (forTouch && (!visible() || !touchable())) return nullptr;
     if (_clipRect && !_clipRect->contains(local)) return nullptr;
-    auto snapshot = _children;
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+    events::Scratch<Ptr> snapshot;
+    snapshot->assign(_children.begin(), _children.end());
+    for (auto it = snapshot->rbegin(); it != snapshot->rend(); ++it) {
         DisplayObject* child = it->get();
         if (forTouch && (!child->visible() || !child->touchable())) continue;
         Matrix m = child->transformationMatrix();
@@ -200,10 +202,10 @@ void DisplayObjectContainer::collect(std::string_view type, std::vector<std::sha
 
 void DisplayObjectContainer::broadcastEvent(events::Event& event) {
     // Fixed before the first call: objects added meanwhile hear the next one.
-    std::vector<std::shared_ptr<DisplayObject>> keep;
-    std::vector<DisplayObject*> targets;
-    collect(event.type(), keep, targets);
-    for (DisplayObject* t : targets) {
+    events::Scratch<std::shared_ptr<DisplayObject>> keep;
+    events::Scratch<DisplayObject*> targets;
+    collect(event.type(), *keep, *targets);
+    for (DisplayObject* t : *targets) {
         if (t->isDisposed()) continue;
         std::string type = event.type();
         data::Value data = event.data();

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "platform/events/Scratch.h"
 #include "platform/log/Log.h"
 
 namespace platform::tween {
@@ -68,26 +69,33 @@ void Juggler::advanceTime(double seconds) {
     }
     const double start = _elapsed;
     _elapsed += seconds;
-    // Snapshots: whatever is added by a callback waits for the next advance.
-    auto tweens = _tweens;
-    auto calls = _calls;
-    auto others = _others;
-    for (auto& t : tweens) t->advanceTime(seconds);
+    // Snapshots (scratch lists: a step allocates nothing): whatever is added by
+    // a callback waits for the next advance.
+    events::Scratch<std::shared_ptr<Tween>> tweens;
+    events::Scratch<std::shared_ptr<DelayedCall>> calls, due;
+    events::Scratch<std::shared_ptr<IAnimatable>> others;
+    tweens->assign(_tweens.begin(), _tweens.end());
+    calls->assign(_calls.begin(), _calls.end());
+    others->assign(_others.begin(), _others.end());
+    for (auto& t : *tweens) t->advanceTime(seconds);
     // The calls that fall due in this step, by time; the others only count down.
-    std::vector<std::shared_ptr<DelayedCall>> due;
-    for (auto& c : calls) {
+    for (auto& c : *calls) {
         if (c->isComplete()) continue;
-        if (c->remaining() - seconds <= TIME_TOLERANCE) due.push_back(c);
+        if (c->remaining() - seconds <= TIME_TOLERANCE) due->push_back(c);
         else c->advanceTime(seconds);
     }
-    std::stable_sort(due.begin(), due.end(), [](const auto& x, const auto& y) { return x->remaining() < y->remaining(); });
-    for (auto& c : due) {
+    // By time, ties in the order they were made (an insertion sort: stable, and
+    // unlike std::stable_sort it needs no buffer).
+    for (size_t i = 1; i < due->size(); ++i)
+        for (size_t j = i; j > 0 && (*due)[j]->remaining() < (*due)[j - 1]->remaining(); --j)
+            std::swap((*due)[j], (*due)[j - 1]);
+    for (auto& c : *due) {
         if (c->isComplete()) continue;  // stopped by an earlier one
         _elapsed = start + std::clamp(c->remaining(), 0.0, seconds);
         c->advanceTime(seconds);
     }
     _elapsed = start + seconds;
-    for (auto& o : others)
+    for (auto& o : *others)
         if (std::find(_others.begin(), _others.end(), o) != _others.end()) o->advanceTime(seconds);
     std::erase_if(_tweens, [](const auto& t) { return t->isComplete() || t->isKilled() || t->target().expired(); });
     std::erase_if(_calls, [](const auto& c) { return c->isComplete(); });

@@ -7,6 +7,7 @@
 #include "core/app/IApplicationContext.h"
 #include "core/assets/textureManager/ITextureManager.h"
 #include "core/sounds/ISoundManager.h"
+#include "platform/events/Scratch.h"
 #include "platform/log/Log.h"
 #include "platform/native/DesktopVibration.h"
 #include "platform/tween/Juggler.h"
@@ -280,8 +281,9 @@ int32_t EffectsManager::createPartyBombEffect(double x, double y, int32_t col, i
 void EffectsManager::update(double dt) {
     if (isDisposed()) return;
     auto keep = shared();
-    const auto animations = _animations;
-    for (auto it = animations.rbegin(); it != animations.rend(); ++it) {
+    platform::events::Scratch<std::shared_ptr<SimpleAnimatedSprite>> animations;  // a snapshot that allocates nothing
+    animations->assign(_animations.begin(), _animations.end());
+    for (auto it = animations->rbegin(); it != animations->rend(); ++it) {
         const auto& a = *it;
         if (std::find(_animations.begin(), _animations.end(), a) == _animations.end()) continue;
         a->advanceTime(dt / 1000);

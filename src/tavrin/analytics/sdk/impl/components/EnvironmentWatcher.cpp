@@ -18,7 +18,7 @@ std::string EnvironmentWatcher::keyOf(const std::string& name) {
     return key;
 }
 
-std::string EnvironmentWatcher::read(const std::string& name) const {
+std::string EnvironmentWatcher::read(std::string_view name) const {
     if (!_environment) return "";
     if (name == "windowState") return _environment->windowState().toString();
     if (name == "inputState") {

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tavrin/analytics/sdk/api/IComponent.h"
 #include "tavrin/analytics/sdk/api/IEnvironment.h"
@@ -24,7 +25,7 @@ public:
 
     // The property's current text; "" for none and for a name the environment
     // does not offer.
-    std::string read(const std::string& name) const;
+    std::string read(std::string_view name) const;
     // "windowState" -> "WindowState"
     static std::string keyOf(const std::string& name);
 
