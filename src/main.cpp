@@ -24,6 +24,7 @@ namespace {
 class AnalyticsFlush : public platform::runtime::IRuntimeClient {
 public:
     void onDeactivate() override { tavrin::analytics::sdk::Events::flushNow(); }
+    bool needsRedraw() const override { return false; }  // it draws nothing
 };
 }  // namespace
 

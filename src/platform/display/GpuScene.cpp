@@ -4,6 +4,7 @@
 
 #include "platform/display/NativeStage.h"
 #include "platform/log/Log.h"
+#include "platform/render/Redraw.h"
 #include "platform/runtime/LoopQueue.h"
 
 namespace platform::display {
@@ -62,11 +63,17 @@ void GpuScene::start() {
     if (_disposed || !_stage) return;
     _started = true;
     _nativeStage.setScene(this);
+    render::Redraw::changed();
+}
+
+void GpuScene::stop() {
+    if (_started) _started = false, render::Redraw::changed();
 }
 
 void GpuScene::dispose() {
     if (_disposed) return;
     _disposed = true;
+    if (_started) render::Redraw::changed();
     _started = false;
     *_alive = false;
     _alive.reset();

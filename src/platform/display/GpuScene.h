@@ -45,7 +45,7 @@ public:
 
     void start();
     bool isStarted() const { return _started; }
-    void stop() { _started = false; }
+    void stop();
     void dispose();
 
     // Driven by the native stage.

@@ -1,6 +1,7 @@
 #include "platform/display/NativeStage.h"
 
 #include "platform/display/GpuScene.h"
+#include "platform/render/Redraw.h"
 #include "platform/runtime/KeyCodes.h"
 #include "platform/scene/DisplayObjectContainer.h"
 #include "platform/scene/KeyboardEvent.h"
@@ -154,8 +155,13 @@ void NativeStage::onResize(int width, int height) {
     if (_scene) _scene->nativeResized(width, height);
 }
 
+bool NativeStage::needsRedraw() const { return render::Redraw::pending(); }
+
 void NativeStage::onRender() {
     if (_scene && _scene->isStarted()) _scene->render(_overlay.get());
+    // Counted after drawing: what the drawing itself changed (a text laid out
+    // as it is drawn) is in this frame.
+    render::Redraw::drawn();
 }
 
 }  // namespace platform::display

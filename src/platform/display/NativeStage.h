@@ -3,7 +3,8 @@
 // and the native display list drawn above the GPU scene (the boot screen lives
 // there). It drives the GPU scene once that is started: frames advance the
 // animation clock and the scene, input goes to the scene's stage, and each
-// render draws the scene and then the native display list over it.
+// render draws the scene and then the native display list over it. A frame in
+// which nothing that shows has changed needs no render.
 //
 // The runtime's app events reach listeners on the stage itself: "activate",
 // "deactivate" and "keyDown" / "keyUp" (scene::KeyboardEvent) before the key
@@ -80,6 +81,8 @@ public:
     void onActivate() override;
     void onDeactivate() override;
     void onResize(int width, int height) override;
+    // Whether anything that shows changed since the last render (render::Redraw).
+    bool needsRedraw() const override;
     void onRender() override;
 
 private:

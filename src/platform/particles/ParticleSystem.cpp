@@ -116,6 +116,7 @@ void ParticleSystem::setEndSize(float size) {
 }
 
 void ParticleSystem::clearParticles() {
+    if (!_particles.empty()) changed();
     for (Particle* p : _particles) _pool->release(p);
     _particles.clear();
 }
@@ -127,6 +128,7 @@ void ParticleSystem::killAt(size_t index) {
 }
 
 void ParticleSystem::emitOne() {
+    changed();
     Particle* p = _pool->acquire();
     if (!p) return;
     const ParticleConfig& c = *_config;
@@ -228,6 +230,8 @@ void ParticleSystem::advanceTime(double seconds) {
     if (isDisposed() || seconds <= 0 || !std::isfinite(seconds)) return;
     auto keep = shared();
     float dt = float(seconds);
+    // Live particles move (or die) with every step: the picture changes.
+    if (!_particles.empty()) changed();
     for (size_t i = 0; i < _particles.size();) {
         Particle& p = *_particles[i];
         if (p.currentTime + dt >= p.totalTime) {

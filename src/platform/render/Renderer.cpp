@@ -3,6 +3,7 @@
 #include "platform/render/CurrentContext.h"
 #include "platform/render/GLContext.h"
 #include "platform/render/HeadlessContext.h"
+#include "platform/render/Redraw.h"
 #include "platform/scene/Stage.h"
 #include "platform/texture/ConcreteTexture.h"
 
@@ -45,6 +46,7 @@ void Renderer::renderStage(scene::Stage& stage) {
 }
 
 void Renderer::simulateContextLoss(scene::Stage* stage) {
+    Redraw::changed();
     _context->loseContext();
     _context->recreate();
     texture::ConcreteTexture::restoreAll();

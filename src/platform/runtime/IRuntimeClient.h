@@ -15,7 +15,7 @@ const char* touchPhaseName(TouchPhase phase);
 // What the runtime tells the object it drives (the stage, the game's root).
 // Every call comes from the main loop, one at a time, in this order per frame:
 // input (onTouch/onKey/onActivate/onDeactivate/onResize), then the loop queue's
-// turn (timers, posted work), then onFrame, then onRender.
+// turn (timers, posted work), then onFrame, then needsRedraw and onRender.
 // Coordinates are window pixels with the origin at the top left.
 class IRuntimeClient {
 public:
@@ -29,6 +29,12 @@ public:
     virtual void onDeactivate() {}
     // New window size in pixels; the GL viewport already covers it.
     virtual void onResize(int width, int height) { (void)width, (void)height; }
+    // Whether the client has anything new to show since it last drew. A frame
+    // is drawn (cleared, every client's onRender, swapped) only when one of
+    // them has, or a screenshot is due; otherwise the window keeps showing
+    // the last frame drawn. A client that cannot tell says yes (it is drawn
+    // every frame); one that draws nothing says no.
+    virtual bool needsRedraw() const { return true; }
     // Draw the frame. The back buffer has been cleared to the clear colour; the
     // runtime swaps after every client has drawn. Not called when headless.
     virtual void onRender() {}

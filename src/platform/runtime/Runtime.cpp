@@ -123,7 +123,8 @@ int Runtime::run() {
             if (wait > 0) _sleep(wait);
         }
     }
-    log::info(CHANNEL, "quit after " + std::to_string(_frames) + " frame(s)");
+    log::info(CHANNEL, "quit after " + std::to_string(_frames) + " frame(s), " + std::to_string(_framesDrawn) +
+                           " drawn");
     return _screenshotFailed ? 1 : 0;
 }
 
@@ -153,6 +154,13 @@ void Runtime::render() {
         _pendingShots.clear();
         return;
     }
+    const bool shotDue = !_pendingShots.empty() ||
+                         (last && (!_options.screenshot.empty() || !_options.screenshotDir.empty()));
+    bool wanted = shotDue || _redrawDue;
+    if (!wanted) forEachClient([&](IRuntimeClient& c) { wanted = wanted || c.needsRedraw(); });
+    if (!wanted) return;  // nothing new to show: the window keeps the last frame
+    _redrawDue = false;
+    ++_framesDrawn;
     _window->makeCurrent();
     _window->clear(((_clearColor >> 16) & 0xFF) / 255.0f, ((_clearColor >> 8) & 0xFF) / 255.0f,
                    (_clearColor & 0xFF) / 255.0f, 1.0f);
@@ -219,6 +227,7 @@ void Runtime::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: activate(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: deactivate(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: resize(e.window.data1, e.window.data2); break;
+                case SDL_WINDOWEVENT_EXPOSED: _redrawDue = true; break;  // uncovered: its pixels may be gone
                 default: break;
             }
             break;
@@ -278,6 +287,7 @@ void Runtime::size(int& width, int& height) const {
 
 void Runtime::resize(int width, int height) {
     if (_window) _window->resetViewport();
+    _redrawDue = true;
     forEachClient([&](IRuntimeClient& c) { c.onResize(width, height); });
 }
 

@@ -28,8 +28,11 @@ public:
 // 1000/60 ms per frame, installed as the process clock, and does not wait
 // between frames, so the same script gives the same frames. Each frame: SDL events (and due script steps) become
 // touch, key, activate/deactivate and resize calls on the clients; then one
-// turn of LoopQueue::main(); then onFrame with the elapsed ms; then the back
-// buffer is cleared, the clients render, screenshots are taken, and it swaps.
+// turn of LoopQueue::main(); then onFrame with the elapsed ms; then, when a
+// client has something new to show (or a screenshot is due, or the window was
+// resized or uncovered), the back buffer is cleared, the clients render,
+// screenshots are taken, and it swaps. A frame with nothing new draws nothing:
+// the window keeps the last one.
 class Runtime {
 public:
     static constexpr double FRAME_MS = 1000.0 / 60.0;
@@ -60,11 +63,15 @@ public:
     void requestQuit() { _quit = true; }
     bool quitRequested() const { return _quit; }
     int64_t frameCount() const { return _frames; }
+    // The frames that were drawn and swapped (the others had nothing new).
+    int64_t framesDrawn() const { return _framesDrawn; }
 
     // What waits between frames (SDL_Delay by default); tests advance a clock.
     void setSleep(std::function<void(int64_t ms)> sleep) { _sleep = std::move(sleep); }
     // Colour the back buffer is cleared to before the clients draw (0xRRGGBB).
-    void setClearColor(uint32_t rgb) { _clearColor = rgb; }
+    void setClearColor(uint32_t rgb) {
+        if (rgb != _clearColor) _clearColor = rgb, _redrawDue = true;
+    }
     uint32_t clearColor() const { return _clearColor; }
     void setScript(Script script);
 
@@ -122,6 +129,9 @@ private:
     bool _fingerDown = false;
     float _fingerX = 0, _fingerY = 0;
     int64_t _frames = 0;
+    int64_t _framesDrawn = 0;
+    // The next frame is drawn whatever the clients say (the first, after a resize or an uncovering).
+    bool _redrawDue = true;
     int64_t _startMs = 0;
     int64_t _lastFrameMs = 0;
     double _nextFrameDue = 0;

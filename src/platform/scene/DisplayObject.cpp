@@ -15,9 +15,11 @@ namespace platform::scene {
 DisplayObject::DisplayObject() = default;
 
 void DisplayObject::setColorMatrix(const render::ColorMatrix* matrix) {
+    if (!matrix && !_colorMatrix) return;
     if (!matrix) _colorMatrix.reset();
     else if (_colorMatrix) *_colorMatrix = *matrix;
     else _colorMatrix = std::make_unique<render::ColorMatrix>(*matrix);
+    changed();
 }
 
 DisplayObject::~DisplayObject() {
@@ -25,46 +27,76 @@ DisplayObject::~DisplayObject() {
     tween::Juggler::targetDisposed(dynamic_cast<const void*>(static_cast<const EventDispatcher*>(this)));
 }
 
-void DisplayObject::setX(float v) { _x = v, _matrixDirty = true; }
-void DisplayObject::setY(float v) { _y = v, _matrixDirty = true; }
+void DisplayObject::transformed() {
+    _matrixDirty = true;
+    changed();
+}
+
+// Each setter counts a change only when the value changes: views that set
+// their place on every frame cost a still screen nothing.
+void DisplayObject::setX(float v) {
+    if (v != _x) _x = v, transformed();
+}
+void DisplayObject::setY(float v) {
+    if (v != _y) _y = v, transformed();
+}
 void DisplayObject::setPosition(float x, float y) {
+    if (x == _x && y == _y) return;
     _x = x;
     _y = y;
-    _matrixDirty = true;
+    transformed();
 }
-void DisplayObject::setPivotX(float v) { _pivotX = v, _matrixDirty = true; }
-void DisplayObject::setPivotY(float v) { _pivotY = v, _matrixDirty = true; }
+void DisplayObject::setPivotX(float v) {
+    if (v != _pivotX) _pivotX = v, transformed();
+}
+void DisplayObject::setPivotY(float v) {
+    if (v != _pivotY) _pivotY = v, transformed();
+}
 void DisplayObject::alignPivotToCentre() {
     Rectangle b = getBounds(this);
     _pivotX = b.x + b.width / 2;
     _pivotY = b.y + b.height / 2;
-    _matrixDirty = true;
+    transformed();
 }
-void DisplayObject::setScaleX(float v) { _scaleX = v, _matrixDirty = true; }
-void DisplayObject::setScaleY(float v) { _scaleY = v, _matrixDirty = true; }
-void DisplayObject::setScale(float v) { _scaleX = _scaleY = v, _matrixDirty = true; }
+void DisplayObject::setScaleX(float v) {
+    if (v != _scaleX) _scaleX = v, transformed();
+}
+void DisplayObject::setScaleY(float v) {
+    if (v != _scaleY) _scaleY = v, transformed();
+}
+void DisplayObject::setScale(float v) {
+    if (v != _scaleX || v != _scaleY) _scaleX = _scaleY = v, transformed();
+}
 void DisplayObject::setRotation(float r) {
     const float pi = std::numbers::pi_v<float>;
     while (r < -pi) r += 2 * pi;
     while (r > pi) r -= 2 * pi;
-    _rotation = r;
-    _matrixDirty = true;
+    if (r != _rotation) _rotation = r, transformed();
 }
-void DisplayObject::setAlpha(float v) { _alpha = v < 0 ? 0 : (v > 1 ? 1 : v); }
+void DisplayObject::setAlpha(float v) {
+    v = v < 0 ? 0 : (v > 1 ? 1 : v);
+    if (v != _alpha) _alpha = v, changed();
+}
+void DisplayObject::setVisible(bool v) {
+    if (v != _visible) _visible = v, changed();
+}
+void DisplayObject::setBlendMode(render::BlendMode m) {
+    if (m != _blendMode) _blendMode = m, changed();
+}
 
 float DisplayObject::width() const { return getBounds(_parent).width; }
 float DisplayObject::height() const { return getBounds(_parent).height; }
 
 void DisplayObject::setWidth(float v) {
-    if (_scaleX == 0) _scaleX = 1, _matrixDirty = true;
+    if (_scaleX == 0) setScaleX(1);
     float w = width();
-    if (w != 0) _scaleX *= v / w, _matrixDirty = true;
+    if (w != 0) setScaleX(_scaleX * (v / w));
 }
 
 void DisplayObject::setHeight(float v) {
-    if (_scaleY == 0) _scaleY = 1, _matrixDirty = true;
+    if (_scaleY == 0) setScaleY(1);
     float h = height();
-    if (h != 0) _scaleY *= v / h, _matrixDirty = true;
+    if (h != 0) setScaleY(_scaleY * (v / h));
 }
 
 const DisplayObject* DisplayObject::base() const {
@@ -78,6 +110,8 @@ DisplayObject* DisplayObject::base() {
     while (o->_parent) o = o->_parent;
     return o;
 }
+
+bool DisplayObject::isOnAnyStage() const { return base()->_isStage; }
 
 Stage* DisplayObject::stage() const { return dynamic_cast<Stage*>(const_cast<DisplayObject*>(base())); }
 
@@ -160,6 +194,7 @@ void DisplayObject::removeFromParent(bool dispose) {
 
 void DisplayObject::dispose() {
     if (_disposed) return;
+    changed();  // a disposed object draws nothing
     _disposed = true;
     removeEventListeners();
     tween::Juggler::targetDisposed(tween::TweenTarget::identityOf(this));
@@ -201,7 +236,9 @@ bool DisplayObject::tweenSet(std::string_view n, double value) {
     else if (n == "scaleX") setScaleX(v);
     else if (n == "scaleY") setScaleY(v);
     else if (n == "scale") setScale(v);
-    else if (n == "rotation") _rotation = v, _matrixDirty = true;  // unwrapped while tweening
+    else if (n == "rotation") {
+        if (v != _rotation) _rotation = v, transformed();  // unwrapped while tweening
+    }
     else if (n == "alpha") setAlpha(v);
     else if (n == "width") setWidth(v);
     else if (n == "height") setHeight(v);

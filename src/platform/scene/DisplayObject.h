@@ -5,6 +5,7 @@
 
 #include "platform/events/EventDispatcher.h"
 #include "platform/render/BlendMode.h"
+#include "platform/render/Redraw.h"
 #include "platform/scene/Matrix.h"
 #include "platform/scene/Point.h"
 #include "platform/scene/Rectangle.h"
@@ -55,13 +56,13 @@ public:
     float alpha() const { return _alpha; }
     void setAlpha(float v);
     bool visible() const { return _visible; }
-    void setVisible(bool v) { _visible = v; }
+    void setVisible(bool v);
     bool touchable() const { return _touchable; }
     void setTouchable(bool v) { _touchable = v; }
     const std::string& name() const { return _name; }
     void setName(std::string_view n) { _name = n; }
     render::BlendMode blendMode() const { return _blendMode; }
-    void setBlendMode(render::BlendMode m) { _blendMode = m; }
+    void setBlendMode(render::BlendMode m);
     // A colour matrix over everything the object draws (null: none, the
     // usual case, which costs the drawing nothing).
     const render::ColorMatrix* colorMatrix() const { return _colorMatrix.get(); }
@@ -122,6 +123,13 @@ public:
 
 protected:
     events::EventDispatcher* bubbleParent() const override;
+    // Something of the object that shows has changed: the next frame is drawn.
+    // Off a stage nothing shows, and coming onto one is a change of its own.
+    void changed() const {
+        if (!render::Redraw::pending() && isOnAnyStage()) render::Redraw::changed();
+    }
+    // For the stage: it is the root of a tree that is drawn.
+    void setIsStage() { _isStage = true; }
     // A local rectangle drawn by the object (bounds helper for leaves).
     Rectangle boundsOfLocalRect(const Rectangle& local, const DisplayObject* targetSpace) const;
 
@@ -129,10 +137,14 @@ private:
     friend class DisplayObjectContainer;
     void setParent(DisplayObjectContainer* p) { _parent = p; }
     void updateMatrix() const;
+    // The matrix is to be worked out again, and the picture has changed.
+    void transformed();
+    // The root of this object's tree is a stage (no cast: a flag).
+    bool isOnAnyStage() const;
 
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0;
     float _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
-    bool _visible = true, _touchable = true, _useHandCursor = false, _disposed = false;
+    bool _visible = true, _touchable = true, _useHandCursor = false, _disposed = false, _isStage = false;
     std::string _name;
     render::BlendMode _blendMode = render::BlendMode::Auto;
     std::unique_ptr<render::ColorMatrix> _colorMatrix;

@@ -35,6 +35,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(const Ptr& child, int index) {
     index = std::min(index, numChildren());
     _children.insert(_children.begin() + index, keep);
     keep->setParent(this);
+    changed();
     keep->dispatchEventWith(events::Event::ADDED, true);
     if (isOnStage()) {
         if (auto* c = dynamic_cast<DisplayObjectContainer*>(keep.get()))
@@ -66,6 +67,7 @@ DisplayObjectContainer::Ptr DisplayObjectContainer::removeChildAt(int index, boo
     if (it != _children.end()) {
         _children.erase(it);
         child->setParent(nullptr);
+        changed();
     }
     if (dispose) child->dispose();
     return child;
@@ -108,6 +110,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
     Ptr keep = _children[size_t(old)];
     _children.erase(_children.begin() + old);
     _children.insert(_children.begin() + index, keep);
+    changed();
 }
 
 void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
@@ -119,11 +122,20 @@ void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
 void DisplayObjectContainer::swapChildrenAt(int a, int b) {
     rangeCheck(a, numChildren(), false);
     rangeCheck(b, numChildren(), false);
+    if (a == b) return;
     std::swap(_children[size_t(a)], _children[size_t(b)]);
+    changed();
 }
 
 void DisplayObjectContainer::sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less) {
     std::stable_sort(_children.begin(), _children.end(), [&](const Ptr& x, const Ptr& y) { return less(*x, *y); });
+    changed();
+}
+
+void DisplayObjectContainer::setClipRect(std::optional<Rectangle> r) {
+    if (r == _clipRect) return;
+    _clipRect = r;
+    changed();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* o) const {

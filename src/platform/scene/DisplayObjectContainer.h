@@ -50,7 +50,7 @@ public:
 
     // A rectangle (local) that clips drawing and touches of the children.
     const std::optional<Rectangle>& clipRect() const { return _clipRect; }
-    void setClipRect(std::optional<Rectangle> r) { _clipRect = r; }
+    void setClipRect(std::optional<Rectangle> r);
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(Point local, bool forTouch = false) override;

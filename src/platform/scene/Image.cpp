@@ -13,7 +13,12 @@ void Image::setTexture(std::shared_ptr<texture::Texture> texture) {
     if (!texture) throw std::invalid_argument("Texture cannot be null");
     if (texture == _texture) return;
     _texture = std::move(texture);
+    changed();
     readjustSize();
+}
+
+void Image::setSmoothing(render::TextureSmoothing s) {
+    if (s != _smoothing) _smoothing = s, changed();
 }
 
 void Image::readjustSize() { setLocalSize(_texture->frameWidth(), _texture->frameHeight()); }

@@ -19,7 +19,7 @@ public:
     // Sets the local size to the texture's (frame) size.
     void readjustSize();
     render::TextureSmoothing smoothing() const { return _smoothing; }
-    void setSmoothing(render::TextureSmoothing s) { _smoothing = s; }
+    void setSmoothing(render::TextureSmoothing s);
 
     void render(render::Painter& painter) override;
 

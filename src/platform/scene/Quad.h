@@ -14,11 +14,11 @@ public:
     Quad(float width, float height, uint32_t color = 0xFFFFFF);
 
     uint32_t color() const { return _colors[0]; }
-    void setColor(uint32_t rgb) { _colors.fill(rgb & 0xFFFFFF); }
+    void setColor(uint32_t rgb);
     uint32_t vertexColor(int corner) const { return _colors[size_t(corner & 3)]; }
-    void setVertexColor(int corner, uint32_t rgb) { _colors[size_t(corner & 3)] = rgb & 0xFFFFFF; }
+    void setVertexColor(int corner, uint32_t rgb);
     float vertexAlpha(int corner) const { return _alphas[size_t(corner & 3)]; }
-    void setVertexAlpha(int corner, float a) { _alphas[size_t(corner & 3)] = a; }
+    void setVertexAlpha(int corner, float a);
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     void render(render::Painter& painter) override;
@@ -26,16 +26,13 @@ public:
 protected:
     // The local rectangle the quad covers.
     virtual Rectangle localRect() const { return {0, 0, _width, _height}; }
-    void setLocalSize(float w, float h) {
-        _width = w;
-        _height = h;
-    }
+    void setLocalSize(float w, float h);
     const uint32_t* cornerColors() const { return _colors.data(); }
     const float* cornerAlphas() const { return _alphas.data(); }
 
 private:
     float _width, _height;
-    std::array<uint32_t, 4> _colors;
+    std::array<uint32_t, 4> _colors{};
     std::array<float, 4> _alphas{1, 1, 1, 1};
 };
 

@@ -13,11 +13,14 @@ constexpr float MULTI_TAP_DISTANCE = 25;
 }  // namespace
 
 Stage::Stage(float width, float height, uint32_t color)
-    : _width(width), _height(height), _color(color), _viewWidth(int(width)), _viewHeight(int(height)) {}
+    : _width(width), _height(height), _color(color), _viewWidth(int(width)), _viewHeight(int(height)) {
+    setIsStage();
+}
 
 void Stage::setSize(float width, float height) {
     _width = width;
     _height = height;
+    changed();
     data::Dict d;
     d.set("width", double(width));
     d.set("height", double(height));
@@ -25,8 +28,14 @@ void Stage::setSize(float width, float height) {
 }
 
 void Stage::setViewPort(int pixelWidth, int pixelHeight) {
+    if (pixelWidth == _viewWidth && pixelHeight == _viewHeight) return;
     _viewWidth = pixelWidth;
     _viewHeight = pixelHeight;
+    changed();
+}
+
+void Stage::setColor(uint32_t rgb) {
+    if (rgb != _color) _color = rgb, changed();
 }
 
 float Stage::contentScaleFactor() const { return _width > 0 ? float(_viewWidth) / _width : 1.0f; }

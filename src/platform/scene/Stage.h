@@ -21,7 +21,7 @@ public:
     // Changes the size and dispatches "resize" with {width, height}.
     void setSize(float width, float height);
     uint32_t color() const { return _color; }
-    void setColor(uint32_t rgb) { _color = rgb; }
+    void setColor(uint32_t rgb);
     // The back buffer in pixels; the content scale is its width over the stage width.
     void setViewPort(int pixelWidth, int pixelHeight);
     int viewPortWidth() const { return _viewWidth; }

@@ -19,6 +19,15 @@ TextField::~TextField() {
     if (_texture) _texture->dispose();
 }
 
+void TextField::invalidate() {
+    _dirty = true;
+    changed();
+}
+
+void TextField::setColor(uint32_t rgb) {
+    if ((rgb & 0xFFFFFF) != _color) _color = rgb & 0xFFFFFF, changed();
+}
+
 void TextField::setText(std::string_view t) {
     if (t != _text) _text = t, invalidate();
 }

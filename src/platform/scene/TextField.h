@@ -28,7 +28,7 @@ public:
     float fontSize() const { return _fontSize; }
     void setFontSize(float size);
     uint32_t color() const { return _color; }
-    void setColor(uint32_t rgb) { _color = rgb & 0xFFFFFF; }
+    void setColor(uint32_t rgb);
     bool bold() const { return _bold; }
     void setBold(bool b);
     const std::string& hAlign() const { return _hAlign; }
@@ -57,7 +57,8 @@ public:
     void dispose() override;
 
 private:
-    void invalidate() { _dirty = true; }
+    // Laid out and drawn again at the next render.
+    void invalidate();
     void redraw(float contentScale);
     void ensureLayout();
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/render/CurrentContext.h"
+#include "platform/render/Redraw.h"
 #include "platform/runtime/LoopQueue.h"
 #include "platform/texture/AtfData.h"
 #include "platform/texture/SubTexture.h"
@@ -60,6 +61,7 @@ void ConcreteTexture::dispose() {
     const render::GpuId id = gpuId();
     _disposed = true;
     live().erase(this);
+    render::Redraw::changed();  // whatever showed it shows nothing now
     if (id) render::currentContext()->disposeTexture(id);
     _gpu = 0;
     _restore = nullptr;
@@ -72,6 +74,7 @@ void ConcreteTexture::uploadLevels(const std::vector<const uint8_t*>& levels,
     if (gpuId() == 0) createGpuObject();
     for (size_t i = 0; i < levels.size(); ++i)
         ctx.uploadTexture(_gpu, int(i), sizes[i].first, sizes[i].second, levels[i]);
+    render::Redraw::changed();
 }
 
 void ConcreteTexture::uploadBitmapData(const BitmapData& data) {
@@ -160,6 +163,7 @@ std::shared_ptr<ConcreteTexture> ConcreteTexture::fromAtfData(const std::vector<
 }
 
 void ConcreteTexture::restoreAll() {
+    render::Redraw::changed();  // every texture is new, and empty until restored
     std::vector<ConcreteTexture*> all(live().begin(), live().end());
     for (auto* t : all) t->createGpuObject();
     for (auto* t : all) {

@@ -12,38 +12,19 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/Sprite.h"
 #include "platform/texture/ConcreteTexture.h"
-#include "support/TempDir.h"
+#include "support/ScriptedScene.h"
 
 using namespace platform;
 
 namespace {
 
-struct TapRun {
-    testsupport::TempDir dir{"zintaro-tap"};
-    std::unique_ptr<runtime::Runtime> runtime;
-    std::unique_ptr<display::NativeStage> stage;
-    std::unique_ptr<display::GpuScene> scene;
+struct TapRun : testsupport::ScriptedScene {
     std::vector<int64_t> frameTimes;
 
-    explicit TapRun(const std::string& script) {
-        runtime::LaunchOptions options;
-        options.headless = true;
-        options.packageDir = ZINTARO_PACKAGE_DIR;
-        options.dataDir = (dir / "data").string();
-        options.script = dir.write("tap.txt", script).string();
-        runtime = std::make_unique<runtime::Runtime>(options);
-        runtime->open();
-        stage = std::make_unique<display::NativeStage>(480, 740, false, ZINTARO_PACKAGE_DIR);
-        runtime->addClient(stage.get());
-        scene = std::make_unique<display::GpuScene>(*stage, 480, 740);
-        scene->addEventListener(events::Event::ROOT_CREATED, [this](events::Event&) { scene->start(); });
+    explicit TapRun(const std::string& script) : ScriptedScene(script, true) {
         stage->addEventListener(events::Event::ENTER_FRAME, [this](events::Event&) {
             frameTimes.push_back(runtime::clock().nowMs());
         });
-    }
-    ~TapRun() {
-        scene.reset();
-        runtime->removeClient(stage.get());
     }
     // A button of that name under `parent`, counting its presses.
     std::shared_ptr<scene::Button> button(scene::DisplayObjectContainer& parent, const std::string& name, float x, float y,

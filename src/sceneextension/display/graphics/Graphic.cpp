@@ -64,11 +64,18 @@ void Graphic::setUvMatrix(std::optional<platform::scene::Matrix> matrix) {
     _uvMatrix = std::move(matrix);
     _uvsInvalid = true;
     _validated = false;
+    changed();
 }
 
 void Graphic::setGeometryInvalid() {
     _geometryInvalid = true;
     _validated = false;
+    changed();
+}
+
+void Graphic::setMaterial(std::shared_ptr<materials::IMaterial> material) {
+    _material = std::move(material);
+    changed();
 }
 
 void Graphic::buildGeometry() { throw AbstractMethodError(); }

@@ -29,7 +29,7 @@ public:
 
     const std::shared_ptr<materials::IMaterial>& material() const { return _material; }
     // Replaces the material without disposing the previous one.
-    void setMaterial(std::shared_ptr<materials::IMaterial> material) { _material = std::move(material); }
+    void setMaterial(std::shared_ptr<materials::IMaterial> material);
     const std::optional<platform::scene::Matrix>& uvMatrix() const { return _uvMatrix; }
     void setUvMatrix(std::optional<platform::scene::Matrix> matrix);
     bool precisionHitTest() const { return _precisionHitTest; }

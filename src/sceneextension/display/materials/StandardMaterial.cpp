@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/render/Redraw.h"
 #include "platform/texture/ConcreteTexture.h"
 #include "sceneextension/display/shaders/fragment/VertexColorFragmentShader.h"
 #include "sceneextension/display/shaders/vertex/StandardVertexShader.h"
@@ -32,11 +33,21 @@ StandardMaterial::~StandardMaterial() {
     }
 }
 
+void StandardMaterial::setAlpha(float alpha) {
+    if (alpha != _alpha) _alpha = alpha, platform::render::Redraw::changed();
+}
+
 void StandardMaterial::setColor(uint32_t rgb) {
     _color = rgb & 0xFFFFFF;
     _colorConstant[0] = float((_color >> 16) & 0xFF) / 255.0f;
     _colorConstant[1] = float((_color >> 8) & 0xFF) / 255.0f;
     _colorConstant[2] = float(_color & 0xFF) / 255.0f;
+    platform::render::Redraw::changed();
+}
+
+void StandardMaterial::setTextures(std::vector<std::shared_ptr<platform::texture::Texture>> textures) {
+    _textures = std::move(textures);
+    platform::render::Redraw::changed();
 }
 
 void StandardMaterial::releaseProgram(bool flush) {
@@ -48,11 +59,13 @@ void StandardMaterial::releaseProgram(bool flush) {
 void StandardMaterial::setVertexShader(std::shared_ptr<shaders::IShader> shader) {
     _vertexShader = std::move(shader);
     releaseProgram(false);
+    platform::render::Redraw::changed();
 }
 
 void StandardMaterial::setFragmentShader(std::shared_ptr<shaders::IShader> shader) {
     _fragmentShader = std::move(shader);
     releaseProgram(false);
+    platform::render::Redraw::changed();
 }
 
 void StandardMaterial::dispose() {

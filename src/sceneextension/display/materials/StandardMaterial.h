@@ -15,7 +15,7 @@ public:
     ~StandardMaterial() override;
 
     void dispose() override;
-    void setAlpha(float alpha) override { _alpha = alpha; }
+    void setAlpha(float alpha) override;
     float alpha() const override { return _alpha; }
     void setColor(uint32_t rgb) override;
     uint32_t color() const override { return _color; }
@@ -24,9 +24,7 @@ public:
     void setFragmentShader(std::shared_ptr<shaders::IShader> shader) override;
     const std::shared_ptr<shaders::IShader>& fragmentShader() const override { return _fragmentShader; }
     std::vector<std::shared_ptr<platform::texture::Texture>>& textures() override { return _textures; }
-    void setTextures(std::vector<std::shared_ptr<platform::texture::Texture>> textures) override {
-        _textures = std::move(textures);
-    }
+    void setTextures(std::vector<std::shared_ptr<platform::texture::Texture>> textures) override;
     void drawTriangles(platform::render::IGpuContext& context, const float mvp[16],
                        platform::render::GpuId vertexBuffer, platform::render::GpuId indexBuffer, float alpha = 1,
                        int numTriangles = -1) override;

@@ -92,7 +92,11 @@ private:
     class Box;
     using FontMap = std::map<std::string, std::shared_ptr<QovBitmapFont>, std::less<>>;
     static FontMap& fonts();
-    void markForRedraw() { _requiresRedraw = true; }
+    // Laid out again at the next render (which the change brings).
+    void markForRedraw() {
+        _requiresRedraw = true;
+        changed();
+    }
     void updateBorder();
     void onFlatten(platform::events::Event& event);
 

@@ -1,5 +1,7 @@
 #include "sceneextension/display/shaders/fragment/AlphaThresholdFragmentShader.h"
 
+#include "platform/render/Redraw.h"
+
 namespace sceneextension::display::shaders::fragment {
 
 AlphaThresholdFragmentShader::AlphaThresholdFragmentShader() {
@@ -16,6 +18,14 @@ void main() {
     gl_FragColor = vec4(c.rgb, c.a * k);
 }
 )");
+}
+
+void AlphaThresholdFragmentShader::setAlphaThreshold(float threshold) {
+    if (threshold != _alphaThreshold) _alphaThreshold = threshold, platform::render::Redraw::changed();
+}
+
+void AlphaThresholdFragmentShader::setAlpha(float alpha) {
+    if (alpha != _alpha) _alpha = alpha, platform::render::Redraw::changed();
 }
 
 void AlphaThresholdFragmentShader::setConstants(platform::render::IGpuContext& context, int firstRegister) {

@@ -11,9 +11,9 @@ class AlphaThresholdFragmentShader : public AbstractShader {
 public:
     AlphaThresholdFragmentShader();
 
-    void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
+    void setAlphaThreshold(float threshold);
     float alphaThreshold() const { return _alphaThreshold; }
-    void setAlpha(float alpha) { _alpha = alpha; }
+    void setAlpha(float alpha);
     float alpha() const { return _alpha; }
     void setConstants(platform::render::IGpuContext& context, int firstRegister) override;
 
