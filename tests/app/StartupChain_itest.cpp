@@ -4,6 +4,8 @@
 // of a second or an empty start.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/AndroidApplicationConfigurator.h"
 #include "app/AndroidApplicationStarter.h"
 #include "core/app/Application.h"
@@ -16,6 +18,8 @@
 #include "core/game/IGame.h"
 #include "platform/display/GpuScene.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Image.h"
+#include "platform/texture/ConcreteTexture.h"
 #include "support/BootRig.h"
 #include "zintaro/game/settings/AssetsList.h"
 #include "zintaro/gameplay/board/utils/GameProperties.h"
@@ -80,6 +84,15 @@ TEST(StartupChain, BootScreenStaysOpaqueFiveSecondsThenFadesOverThreeAndGoes) {
     ASSERT_TRUE(bootScreen);
     EXPECT_EQ(bootScreen->parent(), &rig.stage().displayList()) << "on the native layer, above the scene";
     EXPECT_EQ(bootScreen->alpha(), 1);
+    // The boot images' textures, made for the boot screen alone.
+    std::vector<std::shared_ptr<platform::texture::Texture>> pictures;
+    std::function<void(platform::scene::DisplayObject&)> collect = [&](platform::scene::DisplayObject& o) {
+        if (auto* image = dynamic_cast<platform::scene::Image*>(&o)) pictures.push_back(image->texture());
+        if (auto* c = dynamic_cast<platform::scene::DisplayObjectContainer*>(&o))
+            for (const auto& child : c->children()) collect(*child);
+    };
+    collect(*bootScreen);
+    ASSERT_GE(pictures.size(), 3u) << "the background and the bar's two images";
     const int64_t created = rig.clock().nowMs();
     rig.runUntil([&] { return rig.clock().nowMs() >= created + 4950; });
     EXPECT_EQ(bootScreen->alpha(), 1) << "the first screen lives beneath it";
@@ -89,6 +102,7 @@ TEST(StartupChain, BootScreenStaysOpaqueFiveSecondsThenFadesOverThreeAndGoes) {
     rig.runUntil([&] { return rig.clock().nowMs() >= created + 8100; });
     EXPECT_EQ(bootScreen->parent(), nullptr) << "removed after the fade";
     EXPECT_EQ(rig.stage().displayList().numChildren(), 1) << "only the root object is left";
+    for (const auto& picture : pictures) EXPECT_TRUE(picture->root()->isDisposed()) << "its textures went with it";
 }
 
 TEST(StartupChain, SceneRootExistsWhileCompleteHandlersRunAndRenderingStartsAfter) {

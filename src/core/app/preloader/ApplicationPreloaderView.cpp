@@ -128,6 +128,13 @@ void ApplicationPreloaderView::destroy() {
     for (const auto& child : {_background, _barFillBack, std::shared_ptr<platform::scene::DisplayObject>(_fillClip)})
         if (child) child->removeFromParent();
     if (_barFill) _barFill->removeFromParent();
+    // The boot images' textures were made for this view alone: they go with it
+    // (the background is a full-screen picture, 8 MB at the larger set).
+    for (auto* image : {&_background, &_barFillBack, &_barFill}) {
+        if (auto* picture = dynamic_cast<platform::scene::Image*>(image->get())) picture->texture()->dispose();
+        image->reset();
+    }
+    _fillClip.reset();
     _barMask.reset();
 }
 
