@@ -27,8 +27,8 @@ namespace testsupport {
 using zintaro::game::settings::DataAccessor;
 using zintaro::gameplay::core::GameplayController;
 
-ScreenRig::ScreenRig(const std::string& levels, int width, int height, std::filesystem::path package)
-    : _boot(std::move(package), width, height) {
+ScreenRig::ScreenRig(const std::string& levels, int width, int height, std::filesystem::path package, bool hasWindow)
+    : _boot(std::move(package), width, height, {}, hasWindow) {
     _boot.start();
     if (!_boot.boot()) throw std::runtime_error("the app did not boot");
     auto& ctx = context();

@@ -32,8 +32,9 @@ namespace testsupport {
 class ScreenRig {
 public:
     // `levels`: the inside of a level file's Levels element; empty: the package's level file.
+    // `hasWindow`: the scene draws through the GL window's context that is current (else headless).
     explicit ScreenRig(const std::string& levels = {}, int width = 480, int height = 740,
-                       std::filesystem::path package = ZINTARO_PACKAGE_DIR);
+                       std::filesystem::path package = ZINTARO_PACKAGE_DIR, bool hasWindow = false);
     ~ScreenRig();
     ScreenRig(const ScreenRig&) = delete;
     ScreenRig& operator=(const ScreenRig&) = delete;
@@ -52,7 +53,7 @@ public:
     // Plays until the board takes a tap (at rest, in play, nothing over the
     // game panel) or the level has ended; false when neither came.
     bool settle(double maxSeconds = 60);
-    // Draws a frame of the scene (the renderer is the headless one) and gives its counters.
+    // Draws a frame of the scene and gives its counters.
     const platform::render::RenderStats& render();
     // A touch at stage pixels through the native stage.
     void touch(platform::scene::TouchPhase phase, float x, float y);

@@ -26,13 +26,22 @@ TEST(AtlasViewTool, CyclesOfEitherSetLeaveNoTextureBehind) {
         std::string line;
         int k = 0;
         const std::regex shape(R"(cycle=(\d+) liveTextures=(\d+) rssMB=\d+)");
+        const std::regex summary(R"(cycles=(\d+) firstMB=\d+ lowestMB=\d+ highestMB=\d+ spread=\d+\.\d%)");
+        bool summed = false;
         while (std::getline(lines, line)) {
             std::smatch m;
+            if (std::regex_match(line, m, summary)) {
+                EXPECT_EQ(std::stoi(m[1]), c.cycles);
+                summed = true;
+                continue;
+            }
+            EXPECT_FALSE(summed) << "the summary comes last";
             ASSERT_TRUE(std::regex_match(line, m, shape)) << line;
             EXPECT_EQ(std::stoi(m[1]), ++k) << "set " << c.set;
             EXPECT_EQ(m[2], "0") << "set " << c.set << ", " << line;
         }
         EXPECT_EQ(k, c.cycles) << "one line per cycle, set " << c.set;
+        EXPECT_TRUE(summed) << "and a summary of the resident memory";
     }
 }
 

@@ -5,16 +5,15 @@
 //
 //   zintaro-atlasview --set 1|2 (--region NAME | --prefix P) --screenshot out.png [--package DIR]
 //   zintaro-atlasview --set 1|2 --cycles N [--region NAME] [--package DIR]
-//     after each cycle: cycle=K liveTextures=L rssMB=M
+//     after each cycle: cycle=K liveTextures=L rssMB=M; at the end the first,
+//     lowest and highest figure and their spread over the first
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <fstream>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "core/app/ApplicationContext.h"
@@ -27,6 +26,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Folders.h"
 #include "platform/runtime/GLWindow.h"
+#include "platform/runtime/Heap.h"
 #include "platform/runtime/LoopQueue.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Sprite.h"
@@ -42,14 +42,6 @@ int usage() {
                  "[--package DIR]\n"
                  "       zintaro-atlasview --set 1|2 --cycles N [--region NAME] [--package DIR]\n");
     return 2;
-}
-
-// Resident memory of this process in MB (0 where /proc is missing).
-double residentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Runs the main loop until the batch answers; false (with the fault) on error.
@@ -82,6 +74,7 @@ int runCycles(int set, int cycles, std::string region, core::assets::textureMana
     if (region.empty()) region = "star";
     platform::scene::Stage stage(480, 740, 0x404040);
     stage.setViewPort(480, 740);
+    double first = 0, lowest = 0, highest = 0;
     for (int k = 1; k <= cycles; ++k) {
         std::string fault;
         if (!loadSet(textures, resources, set, fault)) {
@@ -103,9 +96,16 @@ int runCycles(int set, int cycles, std::string region, core::assets::textureMana
         texture.reset();
         for (auto name : core::assets::AtlasSet::NAMES)
             textures.removeTextureAtlas(core::assets::AtlasSet::imagePath(name, set), true);
-        std::printf("cycle=%d liveTextures=%zu rssMB=%.0f\n", k, renderer.context().liveTextures(), residentMb());
+        const double rss = platform::runtime::Heap::residentMegabytes();
+        if (k == 1) first = lowest = highest = rss;
+        lowest = std::min(lowest, rss);
+        highest = std::max(highest, rss);
+        std::printf("cycle=%d liveTextures=%zu rssMB=%.0f\n", k, renderer.context().liveTextures(), rss);
         std::fflush(stdout);
     }
+    // How far the figure strayed from the first cycle's.
+    std::printf("cycles=%d firstMB=%.0f lowestMB=%.0f highestMB=%.0f spread=%.1f%%\n", cycles, first, lowest, highest,
+                first > 0 ? (highest - lowest) / first * 100 : 0.0);
     return 0;
 }
 

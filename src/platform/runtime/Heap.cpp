@@ -1,6 +1,9 @@
 #include "platform/runtime/Heap.h"
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace platform::runtime {
 
@@ -20,6 +23,13 @@ void Heap::returnLargeBlocks() {
         return true;
     }();
     (void)done;
+}
+
+double Heap::residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 }  // namespace platform::runtime

@@ -11,6 +11,8 @@ public:
     // pixel buffers, the GL driver's texture storage) is mapped from the
     // system on its own and given back to it when freed.
     static void returnLargeBlocks();
+    // The process's resident memory in MB (0 where /proc is missing).
+    static double residentMegabytes();
 };
 
 }  // namespace platform::runtime
