@@ -22,25 +22,34 @@ using platform::data::Value;
 std::string levelFile() { return std::string(ZINTARO_PACKAGE_DIR) + "/assets/config/levels.xml"; }
 
 // The replay script of a simulated game: the goal banner tapped away (its tap counts from 0.7 s
-// after it opens), the narrator tapped for each instruction the simulator closed with a tap (each
-// 0.6 s or more after it came), and every tap of the simulator as a cell step. The narrator taps
-// come before the first move or after the last one (where the simulated games close them).
-std::string replayScript(int level, const Value& played, std::string& problem) {
+// after it opens), the narrator tapped for each instruction the simulator closed with a tap before
+// the first move or after the last one (each 0.6 s or more after it came), and every tap of the
+// simulator as a cell step. An instruction the simulator closed with a tap between two moves is
+// closed by one more cell step, on the next move's cell: its scrim takes that tap (the cell step
+// waits until the instruction takes taps).
+std::string replayScript(int level, const Value& played) {
     const auto& moves = played["moves"].asList();
-    std::vector<int> before, after;
+    std::vector<int> before, after, between;
     for (const Value& e : played["events"].asList()) {
         if (e["type"].str() != "fue.closed" || e["data"]["how"].str() != "tap") continue;
         const int tick = e["tick"].asInt();
         if (tick <= moves.front()["tick"].asInt()) before.push_back(tick);
         else if (tick >= moves.back()["tick"].asInt()) after.push_back(tick);
-        else problem = "an instruction closed by a tap between two moves, at tick " + std::to_string(tick);
+        else between.push_back(tick);
     }
     int at = level > 0 ? 2500 : 1500;
     std::string script = level > 0 ? "2500 tap GoalPanel\n" : "";
     for (size_t i = 0; i < before.size(); ++i) script += std::to_string(at += (i ? 1000 : 2000)) + " tap narrator\n";
-    for (const Value& m : moves)
-        script += std::to_string(at) + " cell " + std::to_string(m["cell"]["col"].asInt()) + " " +
-                  std::to_string(m["cell"]["row"].asInt()) + "\n";
+    int previous = moves.front()["tick"].asInt();
+    for (const Value& m : moves) {
+        const std::string cell = std::to_string(at) + " cell " + std::to_string(m["cell"]["col"].asInt()) + " " +
+                                 std::to_string(m["cell"]["row"].asInt()) + "\n";
+        const int tick = m["tick"].asInt();
+        for (int t : between)
+            if (t > previous && t <= tick) script += cell;
+        previous = tick;
+        script += cell;
+    }
     int end = at + 4000 * int(moves.size()) + 2000;
     for (size_t i = 0; i < after.size(); ++i) script += std::to_string(end += 1000) + " tap narrator\n";
     return script + std::to_string(end + 20000) + " quit\n";
@@ -54,10 +63,11 @@ TEST(GameVsSimulator, TheSimulatorsGamesReplayedInTheGameGiveTheSameMovesAndEnd)
         int level, seed;
     };
     // Wins (with their final party) and losses on moves, over several levels and seeds; the
-    // tutorial's levels under its rules (level 0 ends where its last instruction closes, level 6
-    // holds powerups back until two meters have filled).
-    for (const Case& c : {Case{0, 1}, Case{0, 2}, Case{2, 1}, Case{2, 2}, Case{3, 1}, Case{6, 1}, Case{6, 2}, Case{9, 1},
-                          Case{14, 2}}) {
+    // tutorial's levels under its rules (level 0 ends where its last instruction closes, level 5
+    // calls for an edge powerup after its 9th move and lets only it play, level 6 holds powerups
+    // back until two meters have filled).
+    for (const Case& c : {Case{0, 1}, Case{0, 2}, Case{2, 1}, Case{2, 2}, Case{3, 1}, Case{5, 1}, Case{5, 4}, Case{6, 1},
+                          Case{6, 2}, Case{9, 1}, Case{14, 2}}) {
         const std::string name = "level " + std::to_string(c.level) + " seed " + std::to_string(c.seed);
         SCOPED_TRACE(name);
         const auto sim = testsupport::runTool("zintaro-boardsim", "--levels " + levelFile() + " --level " +
@@ -69,9 +79,7 @@ TEST(GameVsSimulator, TheSimulatorsGamesReplayedInTheGameGiveTheSameMovesAndEnd)
         ASSERT_FALSE(moves.empty());
 
         testsupport::TempDir dir("zintaro-versus");
-        std::string problem;
-        const auto scriptFile = dir.write("replay.script", replayScript(c.level, played, problem));
-        ASSERT_TRUE(problem.empty()) << problem;
+        const auto scriptFile = dir.write("replay.script", replayScript(c.level, played));
         const auto settings = dir.write("no-telemetry.json", R"({"SecureTavrinServerUrl": ""})");
         const auto events = dir / "events.jsonl";
         const auto run = testsupport::runGame({"--headless", "--level", std::to_string(c.level), "--seed", std::to_string(c.seed),

@@ -67,7 +67,6 @@ void TutorialProbe::moveExecuted() {
 void TutorialProbe::moveEnded() {
     ++_movesEnded;
     _inner->moveEnded();
-    if (onMoveEnded) onMoveEnded(_movesEnded);
 }
 
 void TutorialProbe::powerupBarFilled() {
@@ -89,6 +88,8 @@ TutorialScope::~TutorialScope() { IFueController::setFactory(nullptr); }
 TutorialHost::TutorialHost(BoardSim& sim, Player& player, int levelNumber) : _sim(sim), _player(player), _level(levelNumber) {
     _probe = dynamic_cast<TutorialProbe*>(sim.board().fueController());
     if (!_probe) return;
+    // The game's controller asks level 6's questions of the board view; here it reads the board.
+    if (auto* fue = dynamic_cast<board::fue::FueController*>(_probe->inner())) fue->board = &sim.board();
     _player.setTutorial(this);
     const auto key = platform::events::ListenerKey::of(this);
     _probe->addEventListener(FueEvent::SHOW_FUE_INSTRUCTION, key, [this](platform::events::Event& e) {
@@ -103,28 +104,12 @@ TutorialHost::TutorialHost(BoardSim& sim, Player& player, int levelNumber) : _si
     _probe->addEventListener(FueEvent::MOVE_EXECUTED, key, [this](platform::events::Event&) {
         if (_row && _row->closeOnMove) closeCurrent("move");
     });
-    if (_level == 6) {
-        // Instruction 11 comes at the first move end from the 9th on with 4
-        // masks or more left and a powerup on an edge that reaches the far
-        // masks; once fewer masks are left it never comes.
-        _probe->onMoveEnded = [this](int ended) {
-            if (ended < 9 || _level6Decided) return;
-            auto& b = _sim.board();
-            if (b.boardStats().numBaddies() < 4) {
-                _level6Decided = true;
-            } else if (playableEdgePowerup(b)) {
-                _checks.ninthMove = true;
-                _level6Decided = true;
-            }
-        };
-    }
 }
 
 TutorialHost::~TutorialHost() {
     if (!_probe) return;
     _player.setTutorial(nullptr);
     _probe->removeListenersOf(this);
-    _probe->onMoveEnded = nullptr;
 }
 
 int TutorialHost::yellowSlot() const {
@@ -161,6 +146,8 @@ void TutorialHost::onShow(int id) {
     _checks.shown.push_back(id);
     if (id == Id::FUE_LEVEL_1_POWERUP) _checks.secondGroup = inYellowGroup(0, 0);
     if (id == Id::FUE_LEVEL_1_POWERUP_FILLED) _checks.meterAfterTwoMoves = _probe->movesAtFirstFill() >= 2;
+    // The controller calls for an edge powerup from the 9th move end on, with 4 masks or more left.
+    if (id == Id::FUE_LEVEL_6_TRY_POWERUP) _checks.ninthMove = true;
     // An instruction still up goes for the one the controller names now.
     closeCurrent("controller");
     _row = FueInstructionTable::row(id);

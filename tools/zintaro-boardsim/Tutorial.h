@@ -3,7 +3,6 @@
 // controller, which decides which instruction is due, a probe that watches it,
 // and a host that does what a player does with each instruction on screen and
 // holds back the taps the instruction's overlay would take.
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,8 +24,7 @@ bool hasTutorial(int levelNumber);
 
 // The tutorial controller for the level of this displayed number: the game's
 // own controller, which reads the level from the global game data (set here
-// first). Without a board view it never shows level 6's instructions; the host
-// asks level 6's question on the board itself.
+// first). Without a board view its level-6 rules read the board the host gives it.
 std::unique_ptr<zintaro::gameplay::core::IFueController> makeTutorialController(int levelNumber);
 
 // Wraps the controller the board talks to: forwards every call, counts the
@@ -43,13 +41,12 @@ public:
     void moveEnded() override;
     void powerupBarFilled() override;
 
+    zintaro::gameplay::core::IFueController* inner() const { return _inner.get(); }
     int movesExecuted() const { return _movesExecuted; }
     int movesEnded() const { return _movesEnded; }
     int barsFilled() const { return _barsFilled; }
     // Moves executed when a meter first filled; -1 before.
     int movesAtFirstFill() const { return _movesAtFirstFill; }
-    // Called after each move end has reached the controller, with the count so far.
-    std::function<void(int)> onMoveEnded;
 
 private:
     std::unique_ptr<zintaro::gameplay::core::IFueController> _inner;
@@ -132,7 +129,6 @@ private:
     bool _closePending = false;
     bool _nextLevelPending = false;
     bool _ended = false;
-    bool _level6Decided = false;
     TutorialChecks _checks;
 };
 

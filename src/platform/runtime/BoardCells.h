@@ -10,7 +10,7 @@ class BoardCells {
 public:
     enum class Answer {
         NoBoard,     // no level on screen (yet)
-        Busy,        // the board is moving, the level still fading in, or a closed tutorial bubble over it: try again later
+        Busy,        // the board is moving, the level still fading in, or a tutorial bubble just come or closing: try again later
         Covered,     // a panel lies over the level (a goal banner, a popup): try again later
         Ended,       // the level is over: try again later (a next level may come)
         OutOfBoard,  // no such cell on this board

@@ -22,7 +22,7 @@ const char* waitReason(BoardCells::Answer answer) {
         case BoardCells::Answer::Covered:
             return "a panel lies over the level (a banner or popup that stays until it is tapped)";
         case BoardCells::Answer::Ended: return "the level is over";
-        default: return "the board is still moving (or the level fading in, or a tutorial bubble closing)";
+        default: return "the board is still moving (or the level fading in, or a tutorial bubble coming or closing)";
     }
 }
 }  // namespace

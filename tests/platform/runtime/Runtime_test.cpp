@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, CellWaits,
     ::testing::Values(CellWaitCase{"short", BoardCells::Answer::Busy, 590, ""},  // 9.8 s: no line yet
                       CellWaitCase{"moving", BoardCells::Answer::Busy, 1300,
-                                   "the board is still moving (or the level fading in, or a tutorial bubble closing)"},
+                                   "the board is still moving (or the level fading in, or a tutorial bubble coming or closing)"},
                       CellWaitCase{"noBoard", BoardCells::Answer::NoBoard, 700, "no level is on screen"},
                       CellWaitCase{"covered", BoardCells::Answer::Covered, 700,
                                    "a panel lies over the level (a banner or popup that stays until it is tapped)"},

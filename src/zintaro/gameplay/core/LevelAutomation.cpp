@@ -89,8 +89,10 @@ BoardCells::Answer LevelAutomation::locate(int col, int row, float& x, float& y)
     if (_board->isGameCompleted()) return BoardCells::Answer::Ended;
     // A tap during the fade-in would come before the goal banner and the tutorial's first step.
     if (!_levelShown || !_board->isMoveOver() || _pending) return BoardCells::Answer::Busy;
-    // A closed instruction's bubble takes the touches on it until it has shrunk away.
-    if (_fueView && _fueView->isBubbleClosing()) return BoardCells::Answer::Busy;
+    // A closed instruction's bubble takes the touches on it until it has shrunk away, and an
+    // instruction that has just come lets no tap close it for its first 0.6 s: either tap is lost.
+    if (_fueView && (_fueView->isBubbleClosing() || !_fueView->canTapThroughNextInstruction()))
+        return BoardCells::Answer::Busy;
     // Anything opened above the game panel (goal banner, message, pause popup, end panel) covers the board.
     const auto* layer = _panel ? _panel->parent() : nullptr;
     if (!layer || !_panel->isOnStage() || layer->getChildIndex(_panel) != layer->numChildren() - 1)

@@ -29,8 +29,9 @@ namespace zintaro::gameplay::core {
 // Play automation for the level on screen (owned by the game panel):
 // - answers a script's `cell C R` through platform::runtime::BoardCells: the
 //   cell's centre on the stage, once the level's fade-in is over, the board is
-//   at rest, the level in play, no panel lies over the game panel and no
-//   closed tutorial bubble is still shrinking over the board;
+//   at rest, the level in play, no panel lies over the game panel, no closed
+//   tutorial bubble is still shrinking over the board and a tutorial
+//   instruction that has come takes taps (0.6 s after it came);
 // - writes "move" {cell: {col, row}, groupSize, score, movesLeft} to the
 //   play-automation event file for every tap the board took, once the move is
 //   over (the level's end included when the tap ended it); a tap the board

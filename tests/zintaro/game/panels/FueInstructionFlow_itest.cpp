@@ -603,7 +603,7 @@ TEST(FueInstructionFlow, ATapTheBoardRefusesWritesNoMove) {
     }
 }
 
-TEST(FueInstructionFlow, ACellStepWaitsForTheFadeInAndForAClosedBubbleToShrinkAway) {
+TEST(FueInstructionFlow, ACellStepWaitsForTheFadeInAClosedBubbleAndANewInstructionsFirstMoments) {
     auto answer = [](ScreenRig& rig) {
         float x = 0, y = 0;
         return rig.boot().stage().locateCell(3, 3, x, y);
@@ -628,16 +628,32 @@ TEST(FueInstructionFlow, ACellStepWaitsForTheFadeInAndForAClosedBubbleToShrinkAw
         rig.play(0.3);
         EXPECT_EQ(answer(rig), c.after);
     }
-    // A tap closes level 3's remark: its bubble shrinks for 0.5 s and takes the touches on it meanwhile.
+    {
+        // A tap closes level 3's remark: its bubble shrinks for 0.5 s and takes the touches on it meanwhile.
+        ScreenRig rig;
+        open(rig, 2);
+        ASSERT_EQ(shownView(rig), "Level3InstructionView");
+        EXPECT_EQ(answer(rig), Answer::Ready);  // a cell step may close the remark through its scrim
+        tapBubble(rig);
+        ASSERT_EQ(shownView(rig), "none");
+        EXPECT_EQ(answer(rig), Answer::Busy);
+        rig.play(0.3);
+        EXPECT_EQ(answer(rig), Answer::Busy);
+        rig.play(0.3);
+        EXPECT_EQ(answer(rig), Answer::Ready);
+    }
+
+    // An instruction that comes at a move's end takes no closing tap for 0.6 s: level 1's second.
     ScreenRig rig;
-    open(rig, 2);
-    ASSERT_EQ(shownView(rig), "Level3InstructionView");
-    EXPECT_EQ(answer(rig), Answer::Ready);  // a cell step may close the remark through its scrim
-    tapBubble(rig);
-    ASSERT_EQ(shownView(rig), "none");
+    open(rig, 0);
+    ASSERT_EQ(rig.tapCell(3, 3), Answer::Ready);
+    auto* board = rig.gameplay().board();
+    for (int i = 0; i < 200 && shownView(rig) != "Level1InstructionPowerupView"; ++i) rig.play(1.0 / 60);
+    ASSERT_EQ(shownView(rig), "Level1InstructionPowerupView");
+    EXPECT_TRUE(board->isMoveOver());
     EXPECT_EQ(answer(rig), Answer::Busy);
-    rig.play(0.3);
+    rig.play(0.5);
     EXPECT_EQ(answer(rig), Answer::Busy);
-    rig.play(0.3);
+    rig.play(0.15);
     EXPECT_EQ(answer(rig), Answer::Ready);
 }

@@ -5,6 +5,8 @@
 #include "zintaro/game/settings/DataAccessor.h"
 #include "zintaro/gameplay/board/Board.h"
 #include "zintaro/gameplay/board/events/FueEvent.h"
+#include "zintaro/gameplay/board/grid/Grid.h"
+#include "zintaro/gameplay/board/tiles/Tile.h"
 #include "zintaro/gameplay/view/board/BoardView.h"
 #include "zintaro/gameplay/view/fue/FueInstructionsId.h"
 
@@ -69,17 +71,22 @@ int32_t FueController::dueInstruction() {
     }
 }
 
+bool FueController::edgePowerupOnBoard() const {
+    if (boardView) return boardView->FUE_arePotentialPowerupTilesAbleToClearDistantBaddies();
+    if (!board) return false;
+    const auto& tiles = board->grid().tiles();
+    return std::any_of(tiles.begin(), tiles.end(),
+                       [this](const auto& t) { return view::board::BoardView::isEdgePowerup(*board, *t); });
+}
+
 int32_t FueController::dueOnLevel6() {
-    Board* board = boardView ? boardView->board() : nullptr;
-    const int masks = board ? board->boardStats().numBaddies() : 0;
+    Board* played = boardView ? boardView->board() : board;
+    const int masks = played ? played->boardStats().numBaddies() : 0;
     switch (_currentFueStep) {
         case 0:
-            return _movesEnded >= 9 && masks >= 4 && boardView &&
-                           boardView->FUE_arePotentialPowerupTilesAbleToClearDistantBaddies()
-                       ? Id::FUE_LEVEL_6_TRY_POWERUP
-                       : -1;
+            return _movesEnded >= 9 && masks >= 4 && edgePowerupOnBoard() ? Id::FUE_LEVEL_6_TRY_POWERUP : -1;
         case 1: return Id::FUE_LEVEL_6_USE_POWERUP;
-        case 2: return board && masks <= 2 ? Id::FUE_LEVEL_6_TWO_MASKS_LEFT : -1;
+        case 2: return played && masks <= 2 ? Id::FUE_LEVEL_6_TWO_MASKS_LEFT : -1;
         case 3:
             if (boardView) boardView->returnAllTilesToTileLayer();
             _currentFueStep = 4;

@@ -9,6 +9,10 @@ namespace zintaro::gameplay::view::board {
 class BoardView;
 }
 
+namespace zintaro::gameplay::board {
+class Board;
+}
+
 namespace zintaro::gameplay::board::fue {
 
 // Decides which tutorial instruction is due on the level being played (levels
@@ -34,6 +38,8 @@ public:
 
     // Set by the game panel; the level-6 rules read the board through it.
     view::board::BoardView* boardView = nullptr;
+    // Where no board view exists (the board simulator), the level-6 rules read this board itself.
+    Board* board = nullptr;
 
     // The id due now (with the level-6 and level-7 side effects), or -1.
     int32_t dueInstruction();
@@ -46,6 +52,8 @@ public:
 
 private:
     int32_t dueOnLevel6();
+    // A column powerup in the first or last column, or a row powerup in the first or last row.
+    bool edgePowerupOnBoard() const;
     int32_t dueOnLevel7();
     bool wasShown(int32_t id) const;
 
