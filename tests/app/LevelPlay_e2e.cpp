@@ -184,7 +184,7 @@ TEST(LevelPlay, AWonLevelEndsWithItsHighScoreStoredItsPicturesAndNextStartsTheNe
         pictures.push_back(testsupport::readFile(path));
     }
     for (size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i - 1], pictures[i]) << i;
-    keepShots(dir, {"endpanel", "next"});
+    keepShots(dir, {"banner", "highlight", "pause", "endpanel", "next"});
 }
 
 // A level without fixed colours shows its colour slots in colours drawn as it is chosen and
