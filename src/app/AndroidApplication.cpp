@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "tavrin/analytics/AnalyticConfiguration.h"
 #include "tavrin/analytics/sdk/impl/DeviceTrackingFactory.h"
+#include "tavrin/analytics/sdk/impl/HttpClient.h"
 #include "tavrin/analytics/sdk/impl/HttpTransport.h"
 #include "tavrin/analytics/sdk/impl/filesystem/DeviceFileSystem.h"
 #include "tavrin/analytics/sdk/utils/Text.h"
@@ -66,9 +67,16 @@ void AndroidApplication::setAnalyticsParams(platform::data::Dict& params) {
         settings.text(Config::SETTING_ANALYTICS_HOST_ID, std::string(ApplicationConstants::HostID)), session);
     // Telemetry goes over HTTPS whatever the secure-view flag says.
     const std::string url = settings.text(Config::SETTING_TELEMETRY_URL, std::string(ApplicationConstants::SecureTavrinServerUrl));
+    std::string why;
     if (url.empty()) {
         platform::log::info("analytics", std::string("no telemetry server (") + Config::SETTING_TELEMETRY_URL +
                                              " is empty): analytics events are accepted and dropped");
+        params.set(core::analytic::AnalyticModule::PARAM_USE_FAKE_IMPLEMENTATION, true);
+    } else if (!analytics::sdk::impl::HttpClient::sendable(url, &why)) {
+        // Events carry the player's ids: never in the clear. Nothing is sent,
+        // and the events stored by earlier runs stay on disk untouched.
+        platform::log::error("analytics", std::string("analytics is off: the setting ") + Config::SETTING_TELEMETRY_URL +
+                                              " is refused (" + why + ")");
         params.set(core::analytic::AnalyticModule::PARAM_USE_FAKE_IMPLEMENTATION, true);
     }
     platform::data::Value stage;

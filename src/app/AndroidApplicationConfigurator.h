@@ -35,7 +35,8 @@ public:
     static constexpr const char* DEFAULT_VERIFICATION_SERVICE = "https://verify.zintaro.invalid/purchase";
     static constexpr const char* SETTING_ANALYTICS_APP_ID = "AppID";
     static constexpr const char* SETTING_ANALYTICS_HOST_ID = "HostID";
-    // The telemetry base the game uses (empty: analytics off, with a log line).
+    // The telemetry base the game uses (empty: analytics off, with a log line;
+    // plain http to a host that is not loopback: off, with an error line).
     static constexpr const char* SETTING_TELEMETRY_URL = "SecureTavrinServerUrl";
     // The plain-HTTP base; the game always uses the secure one.
     static constexpr const char* SETTING_TELEMETRY_URL_PLAIN = "TavrinServerUrl";

@@ -379,26 +379,34 @@ TEST(Configurator, AnalyticsSessionIdIsTheLaunchParameterOrAFreshGuid) {
     for (const auto& e : log.entries()) EXPECT_EQ(e.text.find(std::string(256, 's')), std::string::npos);
 }
 
-TEST(Configurator, EmptyTelemetrySettingsTurnTheirPartOffWithOneLine) {
+TEST(Configurator, EmptyOrRefusedTelemetrySettingsTurnTheirPartOffWithOneLine) {
     struct Row {
         const char* key;
+        const char* value;
         const char* line;
+        size_t lines;
         bool fake, mobile;
     };
     const Row rows[] = {
-        {"SecureTavrinServerUrl", "no telemetry server (SecureTavrinServerUrl is empty)", true, true},
-        {"GAMTrackingId", "no Google Analytics mobile property (GAMTrackingId is empty)", false, false},
+        {"SecureTavrinServerUrl", "", "no telemetry server (SecureTavrinServerUrl is empty)", 1, true, true},
+        // Events carry the player's ids: never in the clear.
+        {"SecureTavrinServerUrl", "http://telemetry.example.org/",
+         "analytics is off: the setting SecureTavrinServerUrl is refused (the telemetry URL is plain http to a host that "
+         "is not loopback)",
+         1, true, true},
+        {"SecureTavrinServerUrl", "http://127.0.0.1:9/", "analytics is off", 0, false, true},
+        {"GAMTrackingId", "", "no Google Analytics mobile property (GAMTrackingId is empty)", 1, false, false},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.key);
+        SCOPED_TRACE(std::string(r.key) + "=" + r.value);
         platform::runtime::Settings s;
-        s.set(r.key, "");
+        s.set(r.key, r.value);
         Configured c(s);
         platform::log::Capture log;
         platform::data::Dict params;
         auto conf = analyticsWith(c, std::nullopt, &params);
         ASSERT_TRUE(conf);
-        EXPECT_EQ(log.count(r.line), 1u);
+        EXPECT_EQ(log.count(r.line), r.lines);
         const Value* fake = params.find(core::analytic::AnalyticModule::PARAM_USE_FAKE_IMPLEMENTATION);
         EXPECT_EQ(fake && fake->isTrue(), r.fake);
         EXPECT_EQ(conf->useGoogleAnalyticMobile(), r.mobile);

@@ -177,13 +177,23 @@ TEST(WebServiceTool, BadPlansOptionsAndFaultFilesAreRefusedByName) {
     EXPECT_EQ(call("--url").status, 1);
 
     const std::string faults = scratch("faults.json");
-    for (const std::string text : {R"([{"method":"Store/Buy","fault":"melt"}])", R"([{"method":"No/Such","fault":"cut"}])",
-                                   R"([{"method":"Store/Buy","fault":"code"}])", R"({"method":"Store/Buy"})"}) {
+    // A fault the server accepts must take effect: one that means nothing for its method is refused.
+    for (const auto& [text, why] : std::vector<std::pair<std::string, std::string>>{
+             {R"([{"method":"Store/Buy","fault":"melt"}])", "unknown fault \"melt\""},
+             {R"([{"method":"No/Such","fault":"cut"}])", "unknown method \"No/Such\""},
+             {R"([{"method":"Store/Buy","fault":"code"}])", "needs a whole \"code\""},
+             {R"({"method":"Store/Buy"})", "must be a JSON list"},
+             {R"([{"method":"Store/Buy","fault":"short"}])", "fault \"short\" applies to Misc/BatchExecute only"},
+             {R"([{"method":"Store/Buy","fault":"badsign"}])", "fault \"badsign\" applies to a method with signed answers"},
+             {R"([{"method":"User/Inventory/GetAll","fault":"short"}])", "fault \"short\" applies to Misc/BatchExecute only"},
+         }) {
         std::ofstream(faults) << text;
         Serve refused({"--faults", faults});
         EXPECT_TRUE(refused.url.empty()) << text;
         EXPECT_EQ(refused.exitStatus, 1) << text;
-        EXPECT_NE(slurp(refused.err).find("fault file " + faults), std::string::npos) << slurp(refused.err);
+        const std::string err = slurp(refused.err);
+        EXPECT_NE(err.find("fault file " + faults), std::string::npos) << err;
+        EXPECT_NE(err.find(why), std::string::npos) << err;
     }
     std::remove(bad.c_str());
     std::remove(faults.c_str());

@@ -93,7 +93,19 @@ bool ReferencePlatform::isChecked(const std::string& path) {
 }
 
 bool ReferencePlatform::isEnvelopeFault(const std::string& fault) {
-    return fault == "badsign" || fault == "nosign" || fault == "ts0" || fault == "code" || fault == "duplicate";
+    return isSignatureFault(fault) || fault == "code" || fault == "duplicate";
+}
+
+bool ReferencePlatform::isSignatureFault(const std::string& fault) {
+    return fault == "badsign" || fault == "nosign" || fault == "ts0";
+}
+
+std::string ReferencePlatform::faultApplies(const std::string& fault, const std::string& path) {
+    const bool batch = path == NetworkCallTypes::BATCH_CALL;
+    if (fault == "short" && !batch) return "fault \"short\" applies to Misc/BatchExecute only";
+    if (isSignatureFault(fault) && !batch && !isChecked(path))
+        return "fault \"" + fault + "\" applies to a method with signed answers or to Misc/BatchExecute only";
+    return {};
 }
 
 bool ReferencePlatform::needsSession(const std::string& path) {
@@ -166,8 +178,20 @@ ReferencePlatform::Answer ReferencePlatform::handle(const std::string& tenant, c
         return out;
     }
     if (path == NetworkCallTypes::BATCH_CALL) {
+        // A faulted batch is one request: its elements run only where the fault
+        // lies in their answers, and apply nothing where it lies in the batch's.
+        if (fault.fault == "code") {
+            out.envelope = envelope(fault.code, "fault code", Value());
+            return out;
+        }
+        if (fault.fault == "duplicate") {
+            if (auto last = _lastGood.find(path); last != _lastGood.end()) {
+                out.envelope = last->second;
+                return out;
+            }
+        }
         out.envelope = envelope(0, "OK", batch(tenant, params, fault, out.applied));
-        if (fault.fault == "code") out.envelope = envelope(fault.code, "fault code", Value());
+        if (fault.fault.empty() || fault.fault == "slow") _lastGood[path] = out.envelope;
         return out;
     }
     std::string login;
@@ -217,7 +241,12 @@ Value ReferencePlatform::batch(const std::string& tenant, const Value& params, c
         const Value asValue(elementParams);
         Fault own = path.empty() ? Fault{} : next(path);
         if (!isEnvelopeFault(own.fault)) own = {};
-        if (fault.fault == "ts0") own.fault = "ts0";
+        // The batch's signature fault breaks every signed element's answer; a
+        // transport fault ("cut") leaves every element unapplied.
+        if (isSignatureFault(fault.fault) && isChecked(path))
+            own.fault = fault.fault;
+        else if (!fault.fault.empty() && fault.fault != "slow" && fault.fault != "short" && !isEnvelopeFault(fault.fault))
+            own.fault = fault.fault;
         Answer element = path.empty() ? Answer{envelope(404, "unknown method", Value()), false} : handle(tenant, path, asValue, own);
         applied = applied || element.applied;
         if (_reporter)

@@ -17,7 +17,11 @@
 
 namespace webservice {
 
-// A fault to inject: the nth request (from 1) of a method gets it.
+// A fault to inject: the nth request (from 1) of a method gets it. A faulted
+// request applies nothing. On "Misc/BatchExecute" a fault takes effect on the
+// batch as a whole: "code" and "duplicate" answer it without running its
+// elements, a signature fault breaks every signed element's answer, "cut"
+// leaves every element unapplied, "short" drops the last element's answer.
 struct Fault {
     std::string method;
     int nth = 1;
@@ -47,6 +51,11 @@ public:
     // transport's): "badsign", "nosign", "ts0", "code", "duplicate" (the last
     // good answer of the method again; for transaction ids, one already issued).
     static bool isEnvelopeFault(const std::string& fault);
+    // "badsign", "nosign", "ts0": on a batch, every signed element's answer gets it.
+    static bool isSignatureFault(const std::string& fault);
+    // Why the fault means nothing for the path ("short" off a batch, a
+    // signature fault on a method whose answers are not signed); empty when it applies.
+    static std::string faultApplies(const std::string& fault, const std::string& path);
 
     explicit ReferencePlatform(PlatformOptions options);
 

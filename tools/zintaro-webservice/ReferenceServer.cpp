@@ -69,6 +69,8 @@ std::vector<Fault> ReferenceServer::parseFaults(const std::string& json) {
         if (!e["fault"].isString() || !knownFaults().count(e["fault"].str()))
             throw std::runtime_error(where + ": unknown fault \"" + e["fault"].str() + "\"");
         f.fault = e["fault"].str();
+        if (const std::string why = ReferencePlatform::faultApplies(f.fault, f.method); !why.empty())
+            throw std::runtime_error(where + ": " + why);
         if (e.has("nth") && !(e["nth"].isInt() && e["nth"].asInt() >= 1))
             throw std::runtime_error(where + ": \"nth\" must be a whole number from 1");
         f.nth = int(e["nth"].asInt(1));

@@ -3,6 +3,16 @@
 // platform's common web service ("Resource[/Sub]/Action", sent as the last part
 // of the request URL) and the names of calls a hosting page carries out.
 // Inside a batch a call is named by its path with every "/" removed.
+//
+// How a call that was sent ends when no answer comes (ServiceErrorCodes):
+// - IO_ERROR (1004): the transport failed; a connection lost before any
+//   answer is one of these. The request is never sent again by the transport.
+// - TIMEOUT (1001): the time limit ran out after the request was written.
+//   Its outcome is unknown: the server may have applied it. The transaction
+//   calls (STORE_BUY, STORE_GET_FREE, SAVE_INVENTORY_BY_LIST) log such an end
+//   and are never sent again with a new transaction id; whoever needs the
+//   outcome reads the state back (GET_INVENTORY).
+// - SECURITY_ERROR (1002): TLS refused the peer; nothing was sent.
 #include <array>
 #include <string_view>
 

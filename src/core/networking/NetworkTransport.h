@@ -26,8 +26,9 @@ public:
     // The app's millisecond clock.
     static int64_t nowMs();
 
-    // Whether a common-service URL may be sent to: https with a host, or
-    // plain http to a loopback host only. `why` says what is wrong.
+    // Whether a common-service URL may be sent to: the rule of
+    // platform::net::UrlPolicy (https, or plain http to loopback only). `why`
+    // says what is wrong.
     static bool usableServiceUrl(const std::string& url, std::string* why = nullptr);
     // Whether the text can go into a request URL: no blanks or control characters.
     static bool sendableUrl(const std::string& url);

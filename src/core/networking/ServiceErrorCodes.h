@@ -14,9 +14,14 @@ public:
     static constexpr int INVALID_SIGNATURE = 501;
     // No readable answer envelope.
     static constexpr int BAD_CONNECTION = 1000;
+    // The time limit ran out after the request was sent: the server may have
+    // read and applied it, so its outcome is unknown (see NetworkCallTypes).
     static constexpr int TIMEOUT = 1001;
     static constexpr int SECURITY_ERROR = 1002;
     static constexpr int HTTP_STATUS = 1003;
+    // The request failed at the input-output level: refused, unreachable,
+    // timed out before it was sent, or the connection was lost before the
+    // answer was complete.
     static constexpr int IO_ERROR = 1004;
     static constexpr int FB_AUTH_STATUS = 2000;
     static constexpr int FB_AUTH_FAILD = 2001;

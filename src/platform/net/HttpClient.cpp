@@ -2,13 +2,10 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <mutex>
 
 namespace platform::net {
 namespace {
-
-constexpr long MAX_REDIRECTS = 10;
 
 bool isSecurityFailure(CURLcode code) {
     switch (code) {
@@ -52,15 +49,13 @@ struct HttpClient::Transfer {
     curl_slist* headerList = nullptr;
     HttpHandlers handlers;
     HttpResponse response;
-    // The header block being received; a redirect or an interim answer starts a new one.
+    // The header block being received; an interim answer (1xx) starts a new one.
     int blockStatus = 0;
     HttpFields blockHeaders;
     bool statusReady = false;
     bool statusReported = false;
     char errorText[CURL_ERROR_SIZE] = {};
     size_t maxBodyBytes = HttpRequest::DEFAULT_MAX_BODY_BYTES;
-    bool bodyTooLarge = false;
-    bool followRedirects = true;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -75,12 +70,9 @@ struct HttpClient::Transfer {
             t->blockStatus = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
             t->blockHeaders.clear();
         } else if (trim(line).empty()) {
-            bool interim = t->blockStatus >= 100 && t->blockStatus < 200;
-            bool followed = t->followRedirects && t->blockStatus >= 300 && t->blockStatus < 400 &&
-                            std::any_of(t->blockHeaders.begin(), t->blockHeaders.end(), [](const auto& h) {
-                                return curl_strequal(h.first.c_str(), "Location");
-                            });
-            if (!interim && !followed && !t->statusReady) {
+            // Redirects are never followed: a 3xx block is the answer like any other.
+            const bool interim = t->blockStatus >= 100 && t->blockStatus < 200;
+            if (!interim && !t->statusReady) {
                 t->response.status = t->blockStatus;
                 t->response.headers = t->blockHeaders;
                 t->statusReady = true;
@@ -94,9 +86,13 @@ struct HttpClient::Transfer {
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const size_t n = size * count;
-        if (n > t->maxBodyBytes - t->response.body.size()) {
-            t->bodyTooLarge = true;
-            return 0;  // stops the transfer
+        const size_t room = t->maxBodyBytes - t->response.body.size();
+        if (n > room) {
+            // The caller reads no more than this: keep what fits and end the
+            // transfer; the status decides the outcome.
+            t->response.body.append(data, room);
+            t->response.bodyCut = true;
+            return 0;
         }
         t->response.body.append(data, n);
         return n;
@@ -142,14 +138,13 @@ HttpClient::Token HttpClient::send(const HttpRequest& request, HttpHandlers hand
     auto t = std::make_unique<Transfer>();
     t->handlers = std::move(handlers);
     t->maxBodyBytes = request.maxBodyBytes;
-    t->followRedirects = request.followRedirects;
     t->easy = curl_easy_init();
     CURL* e = t->easy;
     if (!e) {
         // Reported on the next turn like any other failure.
         auto onError = t->handlers.onError;
         _loop.post([onError] {
-            if (onError) onError(HttpError{HttpError::Kind::Io, false, 0, "cannot create an HTTP transfer"});
+            if (onError) onError(HttpError{HttpError::Kind::Io, false, false, 0, "cannot create an HTTP transfer"});
         });
         return token;
     }
@@ -159,9 +154,17 @@ HttpClient::Token HttpClient::send(const HttpRequest& request, HttpHandlers hand
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    // A redirect is an answer: following one would send the request, and
+    // whatever it carries, to a place the caller never chose.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    // Every request on a connection of its own, closed when it ends. libcurl
+    // sends a request again on a new connection when a reused one turns out
+    // dead before any answer, but the server may have read and acted on it:
+    // a request written once is never written again. HTTP/1.1 keeps HTTP/2's
+    // own resends of refused streams out as well.
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -254,18 +257,20 @@ void HttpClient::finish(Token token, int curlCode) {
     curl_multi_remove_handle(_multi, t->easy);
 
     auto code = static_cast<CURLcode>(curlCode);
-    if (code == CURLE_OK) {
+    // A body cut at the caller's limit ends the transfer with a write error;
+    // the answer's status had arrived, and it decides.
+    if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && t->response.bodyCut && t->statusReady)) {
         if (t->handlers.onComplete) t->handlers.onComplete(t->response);
         return;
     }
     HttpError error;
     error.kind = isSecurityFailure(code) ? HttpError::Kind::Security : HttpError::Kind::Io;
     error.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+    long requestBytes = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    error.sent = requestBytes > 0;
     error.status = t->statusReady ? t->response.status : 0;
-    if (t->bodyTooLarge)
-        error.message = "the answer's body is larger than " + std::to_string(t->maxBodyBytes) + " bytes";
-    else
-        error.message = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
+    error.message = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
     if (t->handlers.onError) t->handlers.onError(error);
 }
 

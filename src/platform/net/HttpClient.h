@@ -12,7 +12,9 @@ namespace platform::net {
 // HTTP(S) over the libcurl multi interface, advanced by a poller on the main
 // loop: no thread of its own, no blocking call. TLS always verifies the peer's
 // certificate and host name; there is no way to turn that off. Only http and
-// https URLs are fetched, redirects included.
+// https URLs are fetched; redirects are never followed (a 3xx is the answer).
+// Each request is written once, on a connection of its own: the transport
+// never sends it again, whatever happens to the connection.
 class HttpClient {
 public:
     using Token = std::uint64_t;

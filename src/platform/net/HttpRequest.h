@@ -23,10 +23,11 @@ struct HttpRequest {
     std::string body;
     // The whole exchange, connecting included, must end within this time.
     std::int64_t timeoutMs = DEFAULT_TIMEOUT_MS;
-    // An answer whose body grows past this (after decoding) is stopped and reported as an error.
+    // The most of the answer's body that is kept (after decoding): keep no
+    // more than the caller reads. A longer body is cut there and the transfer
+    // ends; the request still completes with its status, the response marked
+    // `bodyCut`. 0: the caller reads only the status, and no body is waited for.
     std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
-    // Off: a redirect is the answer itself (its status, 3xx, completes the request).
-    bool followRedirects = true;
 };
 
 }  // namespace platform::net

@@ -124,6 +124,54 @@ TEST(WebServiceBatch, EachCallOfAFailedOrShortBatchCarriesAFailure) {
     }
 }
 
+// A fault given to the batch takes effect on it as one request: a signature
+// fault breaks every signed answer inside, "code" and "duplicate" answer
+// without running the elements, "cut" runs them without applying anything,
+// "short" loses the last answer.
+TEST(WebServiceBatch, EveryFaultOfABatchTakesEffectOnItsElements) {
+    struct Case {
+        std::string fault;
+        int getCode, saveCode;
+        size_t saveLines;  // the faulted batch's Save elements the server reports
+        bool saveApplied;
+    };
+    for (const Case& c : std::vector<Case>{{"badsign", 501, 0, 1, true},
+                                           {"nosign", 501, 0, 1, true},
+                                           {"ts0", 501, 0, 1, true},
+                                           {"code", 100, 100, 0, false},
+                                           {"duplicate", 0, 0, 0, false},
+                                           {"cut", 1004, 1004, 1, false},
+                                           {"short", 0, 1000, 1, true}}) {
+        SCOPED_TRACE(c.fault);
+        WebServiceRig rig;
+        // The first batch is good (the one "duplicate" repeats), the second faulted.
+        wstest::Reference ref({{"Misc/BatchExecute", 2, c.fault, 0, 100}});
+        auto service = started(rig, ref);
+        Results get, save;
+        service->gameData().callGameDataGet(true, "levels", "version", get.callback());
+        service->userData().callUserSaldorDataSave(true, "k", "first", std::nullopt, std::nullopt, std::nullopt, save.callback());
+        flush(rig, *service);
+        service->gameData().callGameDataGet(true, "levels", "count", get.callback());
+        service->userData().callUserSaldorDataSave(true, "k", "second", std::nullopt, std::nullopt, std::nullopt, save.callback());
+        flush(rig, *service);
+        ASSERT_TRUE(get.got.size() == 2 && save.got.size() == 2);
+        ASSERT_TRUE(get.got[0] && get.got[1] && save.got[1]);
+        EXPECT_EQ(get.got[0]->ErrorCode, 0);
+        EXPECT_EQ(get.got[1]->ErrorCode, c.getCode);
+        EXPECT_EQ(save.got[1]->ErrorCode, c.saveCode);
+        // "duplicate": the answer of the first batch again, stale but well signed.
+        if (c.fault == "duplicate") {
+            EXPECT_EQ(get.got[1]->Result["Value"], Value("7"));
+        }
+        const auto saves = ref.requestsOf("User/SaldorData/Save");
+        ASSERT_EQ(saves.size(), 1 + c.saveLines);
+        if (c.saveLines) {
+            EXPECT_EQ(saves.back()["applied"].isTrue(), c.saveApplied);
+        }
+        service->destroy();
+    }
+}
+
 TEST(WebServiceBatch, ElementsAreCheckedAsTheirCallsAndSessionLossesReported) {
     WebServiceRig rig;
     wstest::Reference ref({{"GameData/Get", 2, "badsign", 0, 0}, {"GameData/GetList", 1, "nosign", 0, 0}});

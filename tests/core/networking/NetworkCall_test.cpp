@@ -82,3 +82,58 @@ TEST(WebServiceCall, AnswerFieldsForSignaturesMarkNullAndAbsent) {
     EXPECT_EQ(AbstractPlatformNetworkCall::objectFields(Value::map({{"Key", "a"}}), {"Key", "Value"}),
               (List{Value("a"), Value("undefined")}));
 }
+
+// Only an absent or non-numeric ErrorCode reads as success; a number beyond
+// 32 bits stays a failure and keeps its text.
+TEST(WebServiceCall, AnErrorCodeOutside32BitsIsAFailureThatKeepsItsNumber) {
+    struct Case {
+        const char* envelope;
+        int32_t code;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"({"ErrorMessage":"m"})", 0, "m"},
+             {R"({"ErrorCode":null})", 0, ""},
+             {R"({"ErrorCode":"abc"})", 0, ""},
+             {R"({"ErrorCode":"nan"})", 0, ""},
+             {R"({"ErrorCode":"352","ErrorMessage":"m"})", 352, "m"},
+             {R"({"ErrorCode":101.7})", 101, ""},
+             {R"({"ErrorCode":2147483647})", 2147483647, ""},
+             {R"({"ErrorCode":-2147483648})", -2147483647 - 1, ""},
+             {R"({"ErrorCode":2147483648})", 2147483647, "ErrorCode 2147483648 does not fit in 32 bits"},
+             {R"({"ErrorCode":4294967397,"ErrorMessage":"m"})", 2147483647, "ErrorCode 4294967397 does not fit in 32 bits: m"},
+             {R"({"ErrorCode":1e30})", 2147483647, "ErrorCode 1e+30 does not fit in 32 bits"},
+             {R"({"ErrorCode":-1e30})", -2147483647 - 1, "ErrorCode -1e+30 does not fit in 32 bits"},
+             {R"({"ErrorCode":"4294967397"})", 2147483647, "ErrorCode 4294967397 does not fit in 32 bits"},
+             {R"({"ErrorCode":"inf"})", 2147483647, "ErrorCode inf does not fit in 32 bits"},
+         }) {
+        const entities::PlatformCallResult record(Value::parse(c.envelope));
+        EXPECT_EQ(record.ErrorCode, c.code) << c.envelope;
+        EXPECT_EQ(record.ErrorMessage.value_or(""), c.message) << c.envelope;
+    }
+}
+
+// What a transport failure tells the caller: only a time-out after the
+// request went out leaves the outcome unknown.
+TEST(WebServiceCall, TransportFailuresAreToldApartByWhetherTheRequestWentOut) {
+    using platform::net::HttpError;
+    struct Case {
+        HttpError error;
+        int code;
+        const char* note;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{HttpError::Kind::Io, false, false, 0, "Connection refused"}, 1004, "io error: Connection refused"},
+             {{HttpError::Kind::Io, true, false, 0, "t"}, 1004, "timed out before the request was sent"},
+             {{HttpError::Kind::Io, true, true, 0, "t"}, 1001, "timed out after the request was sent: its outcome is unknown"},
+             {{HttpError::Kind::Io, true, true, 200, "t"}, 1001, "timed out after the request was sent: its outcome is unknown"},
+             {{HttpError::Kind::Io, false, true, 0, "Empty reply from server"}, 1004,
+              "io error: the connection was lost before any answer (Empty reply from server)"},
+             {{HttpError::Kind::Io, false, true, 200, "x"}, 1004, "io error: the connection was lost during the answer (x)"},
+             {{HttpError::Kind::Security, false, false, 0, "bad certificate"}, 1002, "security error: bad certificate"},
+         }) {
+        const auto [code, note] = AbstractPlatformNetworkCall::failureOf(c.error);
+        EXPECT_EQ(code, c.code) << c.note;
+        EXPECT_EQ(note, c.note);
+    }
+}

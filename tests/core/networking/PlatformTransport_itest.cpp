@@ -162,7 +162,7 @@ TEST(WebServiceTransport, FailuresOnTheWayCarryTheirCode) {
              {"plain http elsewhere", "http://example.com/api", "", 99999, "plain http"},
              {"not a web URL", "ftp://example.com/api", "", 99999, "neither https nor http"},
              {"refused", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()), "", 1004, "io error"},
-             {"timed out", slow.url(), "200", 1004, "timed out"},
+             {"timed out after sending", slow.url(), "200", 1001, "timed out after the request was sent"},
              {"untrusted TLS", tls.url(""), "", 1002, "security error"},
          }) {
         auto params = WebServiceRig::params(c.url.value_or(""));

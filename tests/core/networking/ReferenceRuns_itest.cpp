@@ -143,8 +143,8 @@ TEST(WebServiceReference, EveryFaultEndsWithACodeAndEachAcceptedTransactionAppli
         {"empty", 1000, transport},
         {"notjson", 1000, transport},
         {"noenvelope", 1000, transport},
-        {"hang", 1004, transport},
-        {"slow", 1004, transport},
+        {"hang", 1001, transport},  // timed out after it was sent: outcome unknown
+        {"slow", 1001, transport},
         {"code", 100, {"plain", "checked", "transaction", "transaction id", "batched", "batched checked"}},
         {"badsign", 501, {"checked", "batched checked"}},
         {"nosign", 501, {"checked", "batched checked"}},
@@ -175,10 +175,12 @@ TEST(WebServiceReference, EveryFaultEndsWithACodeAndEachAcceptedTransactionAppli
                     bought += k.name.rfind("transaction", 0) == 0;
                     continue;
                 }
-                EXPECT_EQ(r.got[0]->ErrorCode, f.code) << label << ": " << r.got[0]->ErrorMessage.value_or("");
+                // A purchase whose id call timed out was never sent itself.
+                const int code = k.name == "transaction id" && f.code == 1001 ? 1004 : f.code;
+                EXPECT_EQ(r.got[0]->ErrorCode, code) << label << ": " << r.got[0]->ErrorMessage.value_or("");
                 bool named = false;
                 for (const auto& e : log.entries()) named = named || (e.text.find("Network Call Error") != std::string::npos &&
-                                                                      e.text.find(std::to_string(f.code)) != std::string::npos);
+                                                                      e.text.find(std::to_string(code)) != std::string::npos);
                 EXPECT_TRUE(named) << label << ": no log line names the failed call";
                 if (k.name == "transaction id") {
                     const auto buys = ref.requestsOf("Store/Buy");

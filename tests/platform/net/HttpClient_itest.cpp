@@ -150,22 +150,15 @@ TEST_F(HttpClientTest, ServerErrorIsReportedAsStatusThenCompletion) {
     EXPECT_EQ(r.response.body, "oops");
 }
 
-TEST_F(HttpClientTest, RedirectIsFollowedAndOnlyTheFinalStatusReported) {
+// A redirect would carry the request, and whatever it holds, to a place the
+// caller never chose.
+TEST_F(HttpClientTest, ARedirectIsNeverFollowedButIsTheAnswer) {
     Record r;
     client.send(get("/old"), r.handlers());
     runUntilFinished(r);
-    EXPECT_EQ(r.events, (std::vector<std::string>{"status 200", "complete 200"}));
-    EXPECT_EQ(r.response.body, "hi there");
-}
-
-TEST_F(HttpClientTest, ARedirectNotToBeFollowedIsTheAnswer) {
-    Record r;
-    HttpRequest request = get("/old");
-    request.followRedirects = false;
-    client.send(request, r.handlers());
-    runUntilFinished(r);
     EXPECT_EQ(r.events, (std::vector<std::string>{"status 302", "complete 302"}));
     EXPECT_EQ(header(r.response.headers, "Location"), "/hello");
+    EXPECT_NE(r.response.body, "hi there");
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsAnIoError) {
@@ -200,29 +193,25 @@ TEST_F(HttpClientTest, AnswerHeldPastTheTimeOutIsAnErrorNotAHang) {
     EXPECT_EQ(r.events, (std::vector<std::string>{"error io timeout"}));
 }
 
-// A server may answer with any amount of data: past the request's limit the
-// answer is stopped and reported, never held whole.
-TEST_F(HttpClientTest, AnswerLargerThanTheLimitIsAnErrorNamingTheLimit) {
+// A server may answer with any amount of data: no more than the caller reads
+// is kept, and the status still decides the outcome.
+TEST_F(HttpClientTest, ABodyLongerThanTheLimitIsCutAndTheStatusStillCompletes) {
     struct Case {
         const char* path;
         std::size_t limit;
-        bool completes;
+        bool cut;
     };
-    for (const Case& c : {Case{"/big", 64 * 1024, false}, Case{"/big-chunked", 64 * 1024, false},
-                          Case{"/big", 256 * 1024, true}, Case{"/big-chunked", 256 * 1024, true}}) {
+    for (const Case& c : {Case{"/big", 64 * 1024, true}, Case{"/big-chunked", 64 * 1024, true}, Case{"/big", 0, true},
+                          Case{"/big", 256 * 1024, false}, Case{"/big-chunked", 256 * 1024, false}}) {
         Record r;
         HttpRequest request = get(c.path);
         request.maxBodyBytes = c.limit;
         client.send(request, r.handlers());
         runUntilFinished(r);
         const std::string what = std::string(c.path) + " limit " + std::to_string(c.limit);
-        if (c.completes) {
-            EXPECT_EQ(r.events.back(), "complete 200") << what;
-            EXPECT_EQ(r.response.body.size(), 256u * 1024u) << what;
-        } else {
-            EXPECT_EQ(r.events.back(), "error io") << what;
-            EXPECT_NE(r.error.message.find("larger than 65536 bytes"), std::string::npos) << r.error.message;
-        }
+        EXPECT_EQ(r.events, (std::vector<std::string>{"status 200", "complete 200"})) << what;
+        EXPECT_EQ(r.response.bodyCut, c.cut) << what;
+        EXPECT_EQ(r.response.body.size(), c.cut ? c.limit : 256u * 1024u) << what;
     }
     EXPECT_EQ(client.active(), 0u);
 }

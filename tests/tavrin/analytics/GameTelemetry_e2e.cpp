@@ -1,7 +1,10 @@
-// The built game run twice on one data folder: first with the telemetry
-// server down (the events stay on disk), then with it up (they arrive, once).
+// The built game run on one data folder: first with the telemetry server
+// down (the events stay on disk), then with a telemetry URL in the clear
+// (analytics off, the events still on disk), then with the server up (they
+// arrive, once).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -29,6 +32,7 @@ std::vector<std::string> eventFiles(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder, ec))
         if (e.is_regular_file() && e.path().filename() != "UserId.txt" && e.path().filename() != "DeviceId.txt")
             names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -37,19 +41,24 @@ TEST(GameTelemetry, EventsOfARunWithoutTheServerArriveInTheNextRunOnce) {
     testsupport::TempDir tmp{"zintaro-telemetry"};
     testsupport::LoopbackHttpServer collector;
     collector.stop();
+    // The transfers advance on the game's loop: a loop held up by loading on a
+    // busy machine must not time out a batch the collector already took (it
+    // would go again, and arrive twice). The server that is down refuses at once.
     const std::string settings =
-        tmp.write("settings.json", "{\"SecureTavrinServerUrl\": \"" + collector.url("/") + "\", \"TelemetryTimeoutMs\": 2000}")
+        tmp.write("settings.json", "{\"SecureTavrinServerUrl\": \"" + collector.url("/") + "\", \"TelemetryTimeoutMs\": 10000}")
             .string();
-    auto run = [&](const std::string& name) {
+    std::string output;
+    auto run = [&](const std::string& name, const std::string& settingsFile) {
         const std::string events = (tmp / (name + ".events")).string();
         testsupport::GameOutcome o = testsupport::runGame({"--headless", "--frames", "150", "--data-dir", (tmp / "data").string(),
-                                                           "--settings", settings, "--events", events},
+                                                           "--settings", settingsFile, "--events", events},
                                                           tmp, name + ".log");
         EXPECT_EQ(o.status, 0) << o.output.substr(0, 3000);
+        output = o.output;
         return analyticsEvents(events);
     };
 
-    const std::vector<Value> down = run("down");
+    const std::vector<Value> down = run("down", settings);
     std::vector<std::string> firstIds;
     for (const auto& e : down)
         if (e["type"].str() == "analytics.queued") firstIds.push_back(e["id"].str());
@@ -62,8 +71,19 @@ TEST(GameTelemetry, EventsOfARunWithoutTheServerArriveInTheNextRunOnce) {
     EXPECT_EQ(eventFiles(tmp / "data" / "AnalyticsEvents").size(), firstIds.size());
     EXPECT_TRUE(collector.requests().empty());
 
+    // A telemetry URL in the clear turns analytics off for the run: one error
+    // line names the setting, and the stored events wait on disk.
+    const std::vector<std::string> stored = eventFiles(tmp / "data" / "AnalyticsEvents");
+    const std::string clear = tmp.write("clear.json", R"({"SecureTavrinServerUrl": "http://telemetry.example.org/"})").string();
+    EXPECT_TRUE(run("clear", clear).empty());
+    const std::string line = "[error] analytics: analytics is off: the setting SecureTavrinServerUrl is refused";
+    size_t lines = 0;
+    for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << output.substr(0, 3000);
+    EXPECT_EQ(eventFiles(tmp / "data" / "AnalyticsEvents"), stored);
+
     collector.restart();
-    const std::vector<Value> up = run("up");
+    const std::vector<Value> up = run("up", settings);
     std::multiset<std::string> delivered;
     for (const auto& e : up)
         if (e["type"].str() == "analytics.sent" && e["result"].str() == "complete")

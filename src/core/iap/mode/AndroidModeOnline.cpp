@@ -1,7 +1,6 @@
 #include "core/iap/mode/AndroidModeOnline.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/iap/DefaultIAPInventoryItem.h"
 #include "core/iap/IAPConstants.h"
@@ -14,6 +13,7 @@
 #include "platform/native/Billing.h"
 #include "platform/native/Standins.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/UrlPolicy.h"
 #include "platform/runtime/PlayEvents.h"
 
 namespace core::iap::mode {
@@ -23,45 +23,10 @@ using platform::data::List;
 using platform::data::Value;
 using platform::native::Billing;
 constexpr const char* LOG = "iap";
-
-// 127.x.y.z written as four decimal numbers up to 255.
-bool isLoopbackIpv4(const std::string& host) {
-    int parts = 0;
-    size_t i = 0;
-    while (i <= host.size()) {
-        size_t end = host.find('.', i);
-        if (end == std::string::npos) end = host.size();
-        const std::string part = host.substr(i, end - i);
-        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos) return false;
-        if (std::stoi(part) > 255 || (parts == 0 && part != "127")) return false;
-        ++parts;
-        i = end + 1;
-    }
-    return parts == 4;
-}
-
-bool isLoopbackHost(const std::string& host) { return host == "localhost" || host == "[::1]" || isLoopbackIpv4(host); }
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 }  // namespace
 
 bool AndroidModeOnline::isAllowedVerificationUrl(const std::string& url) {
-    const std::string u = lower(url);
-    if (u.rfind("https://", 0) == 0) return u.size() > 8;
-    if (u.rfind("http://", 0) != 0) return false;
-    std::string authority = u.substr(7, u.find_first_of("/?#", 7) == std::string::npos ? std::string::npos
-                                                                                         : u.find_first_of("/?#", 7) - 7);
-    if (auto at = authority.rfind('@'); at != std::string::npos) return false;  // no credentials in the URL
-    std::string host = authority;
-    if (!host.empty() && host[0] == '[') {
-        host = host.substr(0, host.find(']') + 1);
-    } else if (auto colon = host.find(':'); colon != std::string::npos) {
-        host = host.substr(0, colon);
-    }
-    return isLoopbackHost(host);
+    return platform::net::UrlPolicy::keepsPrivate(url, "the verification URL");
 }
 
 AndroidModeOnline::AndroidModeOnline(std::string appKey, std::string appPackage, IIAPManager* dispatcher,

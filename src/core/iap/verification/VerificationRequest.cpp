@@ -43,12 +43,20 @@ void VerificationRequest::execute() {
     request.body = _body;
     request.timeoutMs = _timeoutMs;
     request.maxBodyBytes = MAX_ANSWER_BYTES;
-    request.followRedirects = false;
     std::weak_ptr<bool> alive = _alive;
     platform::net::HttpHandlers handlers;
     handlers.onComplete = [this, alive](const platform::net::HttpResponse& response) {
         if (alive.expired()) return;
         _token = 0;
+        if (response.bodyCut) {
+            // Only the start of the answer arrived: nothing in it can be trusted.
+            platform::log::warning(LOG, "the purchase verification failed: the answer is larger than " +
+                                            std::to_string(MAX_ANSWER_BYTES) + " bytes");
+            _result->isVerificationSuccess = false;
+            _result->isInventoryUpdated = false;
+            end(std::string(IAPEvent::EVENT_IAP_PURCHASE_VERIFICATION_FAILED));
+            return;
+        }
         const std::string type = judge(response.status, response.body, *_result);
         platform::log::info(LOG, "verification answer: status " + std::to_string(response.status) + ", success " +
                                      (_result->isVerificationSuccess ? "yes" : "no") + ", inventory updated " +

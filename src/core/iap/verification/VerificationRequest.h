@@ -14,8 +14,9 @@ namespace core::iap::verification {
 // exactly one of the three verification events on itself (mode 0, its result
 // as data): success only for a 2xx answer whose "status_code" is 0 or "0"
 // and that has a "result" object; Unsuccess for another status code; Failed
-// for anything else (no answer, a time-out, a status outside 2xx, an answer
-// that is no JSON object or has no "result", or a request that cannot start).
+// for anything else (no answer, a time-out, a status outside 2xx, a redirect
+// (never followed), an answer larger than MAX_ANSWER_BYTES, one that is no
+// JSON object or has no "result", or a request that cannot start).
 // Neither the record nor the answer is logged: the log gets the status and flags.
 class VerificationRequest : public platform::events::EventDispatcher {
 public:

@@ -197,6 +197,11 @@ void AbstractNetworkCall::requestTransactionId(const std::optional<std::string>&
         failed->ErrorCode = result && result->ErrorCode != ServiceErrorCodes::SUCCESS ? result->ErrorCode
                                                                                      : ServiceErrorCodes::BAD_CONNECTION;
         failed->ErrorMessage = "no transaction id";
+        if (failed->ErrorCode == ServiceErrorCodes::TIMEOUT) {
+            // Only the id call's outcome is unknown: this call itself was never sent.
+            failed->ErrorCode = ServiceErrorCodes::IO_ERROR;
+            failed->ErrorMessage = "no transaction id: its call timed out";
+        }
         platform::log::warning("net", "NETWORK WARNING: " + self->id() + " not sent: the transaction id call ended with " +
                                           std::to_string(failed->ErrorCode));
         self->finishCall(failed);

@@ -93,6 +93,7 @@ void AbstractPlatformNetworkCall::executeInternal() {
         request.query = std::move(query);
     else
         request.body = Value(std::move(body)).dump();
+    request.maxBodyBytes = MAX_ANSWER_BYTES;
     request.timeoutMs = NetworkTransport::DEFAULT_REQUEST_TIMEOUT_MS;
     if (auto t = setting(_serviceParams, ServiceParams::REQUEST_TIMEOUT_MS)) {
         const long long ms = std::strtoll(t->c_str(), nullptr, 10);
@@ -117,6 +118,7 @@ void AbstractPlatformNetworkCall::executeInternal() {
         call->_request = 0;
         call->_client = nullptr;
         call->_status = response.status;
+        call->_answerCut = response.bodyCut;
         call->onCallComplete(response.body);
     };
     handlers.onError = [self](const platform::net::HttpError& error) {
@@ -124,17 +126,38 @@ void AbstractPlatformNetworkCall::executeInternal() {
         if (!call || !call->live()) return;
         call->_request = 0;
         call->_client = nullptr;
-        const bool security = error.kind == platform::net::HttpError::Kind::Security;
-        const std::string note = error.timedOut ? "timed out" : (security ? "security error: " : "io error: ") + error.message;
-        call->failWith(NetworkManagerEvent::NETWORK_ERROR,
-                       security ? ServiceErrorCodes::SECURITY_ERROR : ServiceErrorCodes::IO_ERROR, note);
+        const auto [code, note] = failureOf(error);
+        platform::log::warning("net", "NETWORK ERROR: " + call->id() + " -- " + note);
+        call->failWith(NetworkManagerEvent::NETWORK_ERROR, code, note);
     };
     _client = &NetworkTransport::client();
     _request = _client->send(request, std::move(handlers));
 }
 
+std::pair<int, std::string> AbstractPlatformNetworkCall::failureOf(const platform::net::HttpError& error) {
+    if (error.kind == platform::net::HttpError::Kind::Security)
+        return {ServiceErrorCodes::SECURITY_ERROR, "security error: " + error.message};
+    if (error.timedOut && error.sent)
+        return {ServiceErrorCodes::TIMEOUT, "timed out after the request was sent: its outcome is unknown"};
+    if (error.timedOut) return {ServiceErrorCodes::IO_ERROR, "timed out before the request was sent"};
+    if (error.sent && error.status == 0)
+        return {ServiceErrorCodes::IO_ERROR, "io error: the connection was lost before any answer (" + error.message + ")"};
+    if (error.sent)
+        return {ServiceErrorCodes::IO_ERROR, "io error: the connection was lost during the answer (" + error.message + ")"};
+    return {ServiceErrorCodes::IO_ERROR, "io error: " + error.message};
+}
+
 CallResultPtr AbstractPlatformNetworkCall::processData(const std::optional<std::string>& answer) {
-    CallResultPtr record = parseAnswer(answer.value_or(""));
+    CallResultPtr record;
+    if (_answerCut) {
+        // Only the start of the answer was kept: its envelope cannot be read.
+        record = id() == NetworkCallTypes::BATCH_CALL ? CallResultPtr(std::make_shared<entities::BatchCallResult>(Value()))
+                                                      : std::make_shared<entities::PlatformCallResult>();
+        record->ErrorCode = ServiceErrorCodes::BAD_CONNECTION;
+        record->ErrorMessage = "the answer is larger than " + std::to_string(MAX_ANSWER_BYTES) + " bytes";
+    } else {
+        record = parseAnswer(answer.value_or(""));
+    }
     // A refused status never ends as success; without a readable envelope it is the status's failure.
     if (_status != 0 && _status != 200 &&
         (record->ErrorCode == ServiceErrorCodes::SUCCESS || record->ErrorCode == ServiceErrorCodes::BAD_CONNECTION)) {

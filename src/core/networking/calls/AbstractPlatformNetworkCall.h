@@ -9,13 +9,21 @@ namespace core::networking::calls {
 // the platform's wrapped envelope, unwrapped into a PlatformCallResult (a
 // BatchCallResult for "Misc/BatchExecute") and signature-tested when the call
 // names signed fields. A failure on the way completes the call with a record
-// that carries the failure's code (99999, 1000, 1002, 1003, 1004, or the
-// number of a request that could not be started).
+// that carries the failure's code (99999, 1000, 1001, 1002, 1003, 1004, or the
+// number of a request that could not be started) and logs a line naming the
+// method. The request is written once: no failure sends it again.
 class AbstractPlatformNetworkCall : public AbstractNetworkCall {
 public:
     // The number a request gets when it cannot be started (the URL is not one
     // the transport sends).
     static constexpr int REQUEST_NOT_STARTED = 3;
+    // The most of an answer that is read; a longer one ends the call with 1000.
+    static constexpr size_t MAX_ANSWER_BYTES = platform::net::HttpRequest::DEFAULT_MAX_BODY_BYTES;
+
+    // The code and note of a request that failed on the way: 1002 for TLS;
+    // 1001 for a time-out after the request was written (outcome unknown);
+    // 1004 for the rest, a connection lost before any answer included.
+    static std::pair<int, std::string> failureOf(const platform::net::HttpError& error);
 
     using AbstractNetworkCall::AbstractNetworkCall;
     ~AbstractPlatformNetworkCall() override;
@@ -70,6 +78,7 @@ private:
     platform::net::HttpClient::Token _request = 0;
     platform::net::HttpClient* _client = nullptr;
     int _status = 0;
+    bool _answerCut = false;
 };
 
 }  // namespace core::networking::calls

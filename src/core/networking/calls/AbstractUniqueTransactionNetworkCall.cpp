@@ -1,5 +1,9 @@
 #include "core/networking/calls/AbstractUniqueTransactionNetworkCall.h"
 
+#include "core/networking/NetworkManagerUtil.h"
+#include "core/networking/ServiceErrorCodes.h"
+#include "platform/log/Log.h"
+
 namespace core::networking::calls {
 
 using platform::data::Value;
@@ -23,6 +27,13 @@ void AbstractUniqueTransactionNetworkCall::signWithTransactionId(const CallResul
     setParamValue("transactionUniqId", Value(id));
     _signParams.push_back(Value(id == 0 ? std::string() : std::to_string(id)));
     sign();
+}
+
+void AbstractUniqueTransactionNetworkCall::beforeCompletion(const CallResultPtr& result) {
+    if (!result || result->ErrorCode != ServiceErrorCodes::TIMEOUT) return;
+    platform::log::warning("net", "NETWORK WARNING: " + id() + " (transactionUniqId " +
+                                      NetworkManagerUtil::textOf(getParamValue("transactionUniqId")) +
+                                      ") timed out after it was sent: its outcome is unknown, and it is not sent again");
 }
 
 void AbstractUniqueTransactionNetworkCall::destroy() {

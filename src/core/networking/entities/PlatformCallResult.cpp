@@ -10,29 +10,41 @@ using platform::data::Value;
 
 namespace {
 
-int32_t codeOf(const Value& v) {
+// An envelope's ErrorCode: absent or not a number gives 0. A number that
+// does not fit in 32 bits is still a failure: it becomes the nearest 32-bit
+// code, and `outOfRange` holds the number's text.
+int32_t codeOf(const Value& v, std::optional<std::string>& outOfRange) {
     double n = 0;
-    if (v.isNumber()) {
+    if (v.isInt()) {
+        const int64_t i = v.asInt();
+        if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()) return int32_t(i);
+        n = double(i);
+    } else if (v.isNumber()) {
         n = v.asNumber();
     } else if (v.isString()) {
+        const char* start = v.str().c_str();
         char* end = nullptr;
-        n = std::strtod(v.str().c_str(), &end);
-        if (end == v.str().c_str()) return 0;
+        n = std::strtod(start, &end);
+        if (end == start || std::isnan(n)) return 0;
     } else {
         return 0;
     }
-    if (!std::isfinite(n)) return 0;
+    if (std::isnan(n)) return 0;
     n = std::trunc(n);
-    if (n > std::numeric_limits<int32_t>::max() || n < std::numeric_limits<int32_t>::min()) return 0;
-    return int32_t(n);
+    if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()) return int32_t(n);
+    outOfRange = v.isString() ? v.str() : v.dump();
+    return n > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
 }
 
 }  // namespace
 
 PlatformCallResult::PlatformCallResult(const Value& envelope) {
     if (!envelope.isMap()) return;
-    ErrorCode = codeOf(envelope["ErrorCode"]);
+    std::optional<std::string> outOfRange;
+    ErrorCode = codeOf(envelope["ErrorCode"], outOfRange);
     ErrorMessage = parseAsString(envelope["ErrorMessage"]);
+    if (outOfRange)
+        ErrorMessage = "ErrorCode " + *outOfRange + " does not fit in 32 bits" + (ErrorMessage ? ": " + *ErrorMessage : "");
     Result = envelope["Result"];
     sign = parseAsString(envelope["sign"]);
     const Value& t = envelope["ts"];

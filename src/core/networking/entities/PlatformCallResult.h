@@ -14,7 +14,9 @@ namespace core::networking::entities {
 class PlatformCallResult : public BaseEntity {
 public:
     PlatformCallResult() = default;
-    // A text ErrorCode reads as a number; absent or not a number gives 0.
+    // A text ErrorCode reads as a number; absent or not a number gives 0. A
+    // number outside 32 bits is a failure all the same: the nearest 32-bit
+    // code, with the number's text at the start of ErrorMessage.
     explicit PlatformCallResult(const platform::data::Value& envelope);
     virtual ~PlatformCallResult() = default;
 

@@ -166,6 +166,7 @@ void ServiceStateController::checkConnection(std::function<void(const std::strin
     platform::net::HttpRequest request;
     request.url = _testUrl;
     request.timeoutMs = PING_TIMEOUT * (PINGS_COUNT + 1);
+    request.maxBodyBytes = 0;  // the answer's content is not looked at
     platform::net::HttpHandlers handlers;
     handlers.onComplete = [alive](const platform::net::HttpResponse&) {
         if (auto self = alive.lock()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "support/AnalyticsRig.h"
 #include "tavrin/analytics/sdk/impl/filesystem/DeviceFileSystem.h"
@@ -107,6 +108,7 @@ TEST_F(DeviceFileSystemTest, StoredEventsLoadAndUnreadableFilesAreMovedAside) {
     rig.dir().write("AnalyticsEvents/badjson.txt", std::string("\0\0\0\x05" "E{bad}", 10));
     rig.dir().write("AnalyticsEvents/e9.txt.tmp", "half a write");
     rig.dir().write("AnalyticsEvents/notes.md", "not an entry");
+    rig.dir().write("AnalyticsEvents/DeviceId.txt", "garbage, no id");
 
     std::vector<EventMessagePtr> loaded = files.loadStorage();
     std::vector<std::string> ids;
@@ -117,13 +119,24 @@ TEST_F(DeviceFileSystemTest, StoredEventsLoadAndUnreadableFilesAreMovedAside) {
         EXPECT_TRUE(fs::exists(rig.eventsFolder() / "damaged" / damaged)) << damaged;
         EXPECT_TRUE(rig.log().contains(std::string(damaged) + " cannot be read")) << damaged;
     }
+    // Each lost event is told, by name where its record could still be read;
+    // the environment's id entry is no event.
+    std::multiset<std::string> dropped;
+    for (const auto& e : rig.events("analytics.dropped")) {
+        EXPECT_EQ(e["reason"].str(), "corrupted");
+        dropped.insert(e["event"].isNull() ? "(unknown)" : e["event"].str());
+    }
+    EXPECT_EQ(dropped, (std::multiset<std::string>{"(unknown)", "(unknown)", "PageView"}));
+    EXPECT_TRUE(fs::exists(rig.eventsFolder() / "damaged" / "DeviceId.txt"));
     EXPECT_FALSE(fs::exists(rig.eventsFolder() / "e9.txt.tmp"));
     EXPECT_TRUE(fs::exists(rig.eventsFolder() / "log.txt"));
     EXPECT_TRUE(rig.log().contains("DeviceFileSystem => loadStorage:: messages.length=2"));
     // A second load finds the same events and nothing new to move.
     rig.log().clear();
+    rig.clearEvents();
     EXPECT_EQ(files.loadStorage().size(), 2u);
     EXPECT_FALSE(rig.log().contains("cannot be read"));
+    EXPECT_TRUE(rig.events("analytics.dropped").empty());
 }
 
 TEST_F(DeviceFileSystemTest, AMissingFolderFailsTheLoad) {

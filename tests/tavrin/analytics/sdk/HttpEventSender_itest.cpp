@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -139,6 +144,41 @@ TEST_F(HttpEventSenderTest, AnUnreachableOrUnsendableBaseIsAnError) {
     EXPECT_EQ(sendOne(sender, "down"), "error");
     collector.restart();
     EXPECT_EQ(sendOne(sender, "up again"), "complete");
+}
+
+// Events carry the player's ids. A collector on this machine's own network
+// address is reachable, but plain http may go to loopback only.
+TEST_F(HttpEventSenderTest, PlainHttpGoesToLoopbackOnly) {
+    std::string address;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) == 0) {
+        for (ifaddrs* a = list; a && address.empty(); a = a->ifa_next) {
+            if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+            char text[INET_ADDRSTRLEN] = {};
+            ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+            if (std::string(text).rfind("127.", 0) != 0) address = text;
+        }
+        ::freeifaddrs(list);
+    }
+    if (address.empty()) GTEST_SKIP() << "this machine has no network address but loopback";
+    httplib::Server lan;
+    std::atomic<int> arrived{0};
+    lan.Post(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        ++arrived;
+        res.status = 200;
+    });
+    const int port = lan.bind_to_any_port(address.c_str());
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { lan.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !lan.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    HttpEventSender sender("http://" + address + ":" + std::to_string(port) + "/");
+    EXPECT_EQ(sendOne(sender, "lan"), "error");
+    lan.stop();
+    serving.join();
+    EXPECT_EQ(arrived, 0) << "an event went out in the clear";
+    HttpEventSender local(collector.url("/"));
+    EXPECT_EQ(sendOne(local, "loopback"), "complete");
 }
 
 TEST_F(HttpEventSenderTest, BadInputIsRefusedAtOnce) {

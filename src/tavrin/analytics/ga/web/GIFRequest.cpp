@@ -169,7 +169,7 @@ void GIFRequest::load(const std::string& url, const HttpFields& fields, const st
     request.url = url;
     request.query = fields;
     request.timeoutMs = sdk::impl::HttpTransport::timeoutMs();
-    request.maxBodyBytes = size_t(64) << 10;
+    request.maxBodyBytes = 0;  // only the status counts
     platform::net::HttpHandlers handlers;
     handlers.onComplete = [finishing](const platform::net::HttpResponse& r) {
         finishing(r.status >= 200 && r.status < 300 ? Event::COMPLETE : Event::IO_ERROR, r.status);

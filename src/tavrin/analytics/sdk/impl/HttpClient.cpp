@@ -1,6 +1,7 @@
 #include "tavrin/analytics/sdk/impl/HttpClient.h"
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/UrlPolicy.h"
 #include "platform/runtime/LoopQueue.h"
 #include "tavrin/analytics/sdk/impl/HttpTransport.h"
 
@@ -19,17 +20,8 @@ const char* HttpClient::resultOf(int status) {
     return ERROR;
 }
 
-bool HttpClient::sendable(const std::string& url) {
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F) return false;
-    size_t hostAt = 0;
-    if (url.rfind("https://", 0) == 0)
-        hostAt = 8;
-    else if (url.rfind("http://", 0) == 0)
-        hostAt = 7;
-    else
-        return false;
-    return hostAt < url.size() && url[hostAt] != '/';
+bool HttpClient::sendable(const std::string& url, std::string* why) {
+    return platform::net::UrlPolicy::keepsPrivate(url, "the telemetry URL", why);
 }
 
 void HttpClient::load(const std::string& body, bool post) {
@@ -47,7 +39,8 @@ void HttpClient::load(const std::string& body, bool post) {
     request.headers = {{"Content-Type", "application/json"}};
     if (post) request.body = body;
     request.timeoutMs = HttpTransport::timeoutMs();
-    request.maxBodyBytes = size_t(1) << 20;
+    // The answer's body is never read: the status alone decides.
+    request.maxBodyBytes = 0;
     platform::net::HttpHandlers handlers;
     handlers.onStatus = [this](int status, const platform::net::HttpFields&) { _status = status; };
     handlers.onComplete = [this](const platform::net::HttpResponse& response) {

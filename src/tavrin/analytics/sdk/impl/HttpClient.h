@@ -9,9 +9,11 @@ namespace tavrin::analytics::sdk::impl {
 
 // One telemetry request. It reports one result, as an event whose type is the
 // result text: a 2xx answer is "complete"; 400 and 403 are "server_decline";
-// any other status, an I/O or TLS error, a time-out and a URL that cannot be
-// sent (reported on the next loop turn) are "error". Every request carries
-// "Content-Type: application/json" and the transport's time-out.
+// any other status (a redirect included: none is followed), an I/O or TLS
+// error, a time-out and a URL that may not be sent to (reported on the next
+// loop turn) are "error". Only the status counts: the answer's body is never
+// read, whatever its size. Every request carries "Content-Type:
+// application/json" and the transport's time-out.
 class HttpClient : public platform::events::EventDispatcher, public std::enable_shared_from_this<HttpClient> {
 public:
     static constexpr const char* COMPLETE = "complete";
@@ -33,8 +35,9 @@ public:
 
     // The result text of an answer's status.
     static const char* resultOf(int status);
-    // http or https, a host, no blanks or control characters.
-    static bool sendable(const std::string& url);
+    // Whether events may go to the URL: https, or plain http to loopback only
+    // (platform::net::UrlPolicy). `why` says what is wrong.
+    static bool sendable(const std::string& url, std::string* why = nullptr);
 
 private:
     void finish(const char* result);

@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Clock.h"
 #include "tavrin/analytics/sdk/impl/Trace.h"
+#include "tavrin/analytics/sdk/impl/environment/DeviceEnvironment.h"
 
 namespace tavrin::analytics::sdk::impl::filesystem {
 
@@ -350,17 +351,22 @@ std::vector<EventMessagePtr> DeviceFileSystem::loadStorage() {
             ok = false;
             error = "it is empty";
         }
+        std::optional<std::string> eventName;
         if (ok) {
             const auto* m = std::get_if<EventMessagePtr>(&values.front());
             if (!m) continue;  // the id entries hold texts
             if (!*m || !(*m)->eventId || *(*m)->eventId != stem) {
                 ok = false;
                 error = "the record's id is not its file's name";
+                if (*m) eventName = (*m)->eventName;
             } else {
                 messages.push_back(*m);
                 continue;
             }
         }
+        // A stored event is lost with the file; the environment's id entries are no events.
+        if (stem != environment::DeviceEnvironment::USER_ID_ENTRY && stem != environment::DeviceEnvironment::DEVICE_ID_ENTRY)
+            Trace::dropped(eventName, "corrupted");
         std::string moveError;
         if (moveAside(file, moveError))
             platform::log::warning(Trace::LOG, "DeviceFileSystem => loadStorage: " + name + " cannot be read (" + error +

@@ -19,7 +19,9 @@ namespace tavrin::analytics::sdk::impl::filesystem {
 // Entry names are 1 to 64 of [A-Za-z0-9-]; the working folder is a relative
 // path without "." or ".." parts, so nothing is read, written or deleted
 // outside it. An entry that cannot be read while the stored events are
-// loaded is moved into "damaged/" (kept for support) with a log line naming it.
+// loaded is moved into "damaged/" (kept for support) with a log line naming it,
+// and, unless it is one of the environment's id entries, reported as a lost
+// event ("analytics.dropped", reason "corrupted").
 class DeviceFileSystem : public api::IFileSystem {
 public:
     static constexpr const char* DAMAGED_FOLDER = "damaged";
