@@ -333,7 +333,11 @@ void levelButton(cairo_t* cr, int zone, bool over) {
 }
 
 void gameLogo(cairo_t* cr) {
-  // a stone tablet with the name carved in glowing letters
+  // a stone tablet with the name carved in glowing letters. The title places the
+  // logo 20 units left of the canvas edge with the 1x set and 10 with the 2x
+  // set, so the region is 520 wide with the tablet's middle at 255: it then
+  // stands within 5 units of the 480-wide canvas's middle with either set.
+  cairo_translate(cr, 55, 0);
   auto slab = [](cairo_t* k) {
     cairo_move_to(k, 30, 40);
     cairo_line_to(k, 370, 40);
@@ -484,7 +488,7 @@ void addScreenRegions(std::vector<RegionDef>& out) {
     out.push_back({name, size, size, [=](cairo_t* cr) { roundButton(cr, size, c, st, icon); }});
   };
   // title
-  out.push_back({"gameLogo", 400, 200, gameLogo});
+  out.push_back({"gameLogo", 520, 200, gameLogo});
   btn("play_button_up", 220, 90, green, State::Up);
   btn("play_button_over", 220, 90, green, State::Down);
   btn("button_sign_in", 180, 60, blue, State::Up);

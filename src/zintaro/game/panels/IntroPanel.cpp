@@ -62,9 +62,9 @@ IntroPanel::IntroPanel(core::app::IApplicationContext& context) : BaseZintaroPan
         _backgroundLayer->addChild(image);
     }
     if (auto logo = region("gameLogo")) {
-        auto image = std::make_shared<platform::scene::Image>(logo);
-        image->setX(-20.0f / float(AssetsList::resolutionIndex));
-        _contentLayer->addChildWithReverseScale(image);
+        _logo = std::make_shared<platform::scene::Image>(logo);
+        _logo->setX(-20.0f / float(AssetsList::resolutionIndex));
+        _contentLayer->addChildWithReverseScale(_logo);
     }
     if (auto up = region("play_button_up")) {
         _playButton = std::make_shared<platform::scene::Button>(up, "", region("play_button_over"));

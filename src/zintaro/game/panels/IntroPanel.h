@@ -37,6 +37,7 @@ public:
     platform::scene::Button* gsLogoutButton() const { return _gsLogoutButton.get(); }
     core::ui::components::textfield::QovTextField* playText() const { return _playText.get(); }
     platform::scene::Image* pinWheel() const { return _pinWheel.get(); }
+    platform::scene::Image* logo() const { return _logo.get(); }
 
     void dispose() override;
 
@@ -60,6 +61,7 @@ private:
     std::shared_ptr<platform::scene::Button> _gsLoginButton;
     std::shared_ptr<platform::scene::Button> _gsLogoutButton;
     std::shared_ptr<platform::scene::Image> _pinWheel;
+    std::shared_ptr<platform::scene::Image> _logo;
     std::shared_ptr<gameplay::view::effects::particles::ParticleEffectsContainer> _particleController;
 };
 

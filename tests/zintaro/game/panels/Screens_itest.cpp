@@ -4,6 +4,10 @@
 // feedback effects and the loading overlay that leads into the level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "app/AndroidApplicationConfigurator.h"
 #include "app/AndroidApplicationStarter.h"
 #include "core/app/Application.h"
@@ -14,6 +18,8 @@
 #include "core/sounds/soundManager/ISoundClip.h"
 #include "core/ui/components/textfield/QovTextField.h"
 #include "platform/native/Standins.h"
+#include "platform/render/CurrentContext.h"
+#include "platform/render/IGpuContext.h"
 #include "platform/runtime/KeyCodes.h"
 #include "support/ShellRig.h"
 #include "zintaro/game/fsm/states/GameState.h"
@@ -105,6 +111,40 @@ TEST(IntroPanel, ThePlayGamesButtonFollowsTheSignInAndNeitherShowsWithoutAManage
     title = openPanel<IntroPanel>(rig, PanelNames::INTRO_PANEL);
     EXPECT_FALSE(title->gsLoginButton()->visible());
     EXPECT_FALSE(title->gsLogoutButton()->visible());
+}
+
+TEST(IntroPanel, TheLogoStandsWhollyOnTheScreenAndCentredAtBothTextureSets) {
+    for (const auto& [width, height] : {std::pair{480, 740}, {1080, 1920}, {800, 600}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ShellRig::Options o;
+        o.width = width;
+        o.height = height;
+        o.gl = true;
+        ShellRig rig(o);
+        ASSERT_TRUE(rig.booted());
+        auto* title = openPanel<IntroPanel>(rig, PanelNames::INTRO_PANEL);
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(title->logo(), nullptr);
+        rig.run(8500);  // the boot screen stays over the title for 5 s, then fades for 3 s
+        // The logo's ink on screen: the columns where the title differs with
+        // and without it, the clock standing still in between.
+        auto frame = [&] {
+            rig.render();
+            return platform::render::requireContext().readBackBuffer();
+        };
+        const auto with = frame();
+        title->logo()->setVisible(false);
+        const auto without = frame();
+        ASSERT_EQ(with.width(), width);
+        int first = width, last = -1;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < width; ++x)
+                if (with.getPixel32(x, y) != without.getPixel32(x, y)) first = std::min(first, x), last = std::max(last, x);
+        ASSERT_LE(first, last) << "the logo shows nothing";
+        EXPECT_GT(first, 0) << "the logo runs off the left edge";
+        EXPECT_LT(last, width - 1) << "the logo runs off the right edge";
+        EXPECT_NEAR((first + last + 1) / 2.0f, width / 2.0f, width * 0.02f) << first << ".." << last;
+    }
 }
 
 TEST(IntroPanel, ASecondPlayBeforeTheFadeIsNotHeardAndTheMusicNeverDoubles) {
