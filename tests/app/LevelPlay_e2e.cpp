@@ -211,7 +211,7 @@ TEST(LevelPlay, OneSeedAlwaysShowsALevelInTheSameColours) {
 TEST(LevelPlay, ALevelLostOnMovesEndsWithoutAHighScoreAndIsGivenUpForLevelSelect) {
     if (!fs::exists(std::string(ZINTARO_BINARY_DIR) + "/zintaro")) GTEST_SKIP() << "the game is not built";
     testsupport::TempDir first("zintaro-play");
-    Played pre = play(first, 3, 1, 9, false);
+    Played pre = play(first, 3, 3, 8, false);
     ASSERT_EQ(pre.run.status, 0) << pre.run.output;
     const int64_t panelAt = endPanelShown(pre.events);
     ASSERT_GT(panelAt, 0) << pre.run.output;
@@ -223,7 +223,7 @@ TEST(LevelPlay, ALevelLostOnMovesEndsWithoutAHighScoreAndIsGivenUpForLevelSelect
                               " screenshot menu\n";
 
     testsupport::TempDir dir("zintaro-play");
-    Played p = play(dir, 3, 1, 9, true, steps, menuAt + 1600);
+    Played p = play(dir, 3, 3, 8, true, steps, menuAt + 1600);
     ASSERT_EQ(p.run.status, 0) << p.run.output;
     const auto ended = ofType(p.events, "level.ended");
     ASSERT_EQ(ended.size(), 1u) << p.run.output;

@@ -365,6 +365,12 @@ TEST(CampaignRules, FindTheFaultAndNothingInAKeptCampaign) {
             }
             if (broken) EXPECT_TRUE(found) << "no " << c.rule << " at level " << c.level << " saying \"" << c.says << "\"; found:\n" << seen;
             else EXPECT_EQ(seen, "") << "the kept campaign";
+            // The lint holds the campaign's rules too, as errors.
+            const auto all = levels::lint(view);
+            const bool linted = std::any_of(all.begin(), all.end(), [&](const levels::Finding& f) {
+                return f.rule == c.rule && f.level == c.level && f.error;
+            });
+            EXPECT_EQ(linted, broken);
         }
     }
 }
@@ -463,7 +469,8 @@ TEST(CampaignBands, JudgedOnTheRating) {
         {"a spike without relief", {{{50, 0.5}, {51, 0.75}}, {}, {}, {}}, "relief", 50, "no relief"},
         {"a spike with relief", {{{50, 0.5}, {51, 0.8}}, {}, {}, {}}, "", 0, ""},
         {"two hard levels in a row", {{{126, 0.4}, {127, 0.4}}, {}, {}, {}}, "relief", 127, "two levels in a row"},
-        {"a hard first level", {{{4, 0.85}}, {}, {}, {}}, "teaching", 4, "masks"},
+        {"a hard first level", {{{4, 0.8}}, {}, {}, {}}, "teaching", 4, "is won 80.0 %, below its zone's band's low edge of 85.0 %"},
+        {"a first level at its band's low edge", {{{4, 0.85}}, {}, {}, {}}, "", 0, ""},
         {"lianas that end levels", {{}, {}, {{30, 1}}, {}}, "dead ends", 30, "1 of 20 games"},
         {"no possible move on the last move", {{}, {}, {}, {{30, 2}}}, "", 0, ""},
         {"the weak player stuck on level 9", {{}, {{9, 0.25}}, {}, {}}, "weak player", 9, "wins 25.0 %"},
@@ -569,9 +576,9 @@ TEST(Tune, StarThresholdsFromWinningScores) {
         int expected[3];
     };
     const std::vector<Case> cases{
-        {{4200, 5100, 6000, 8800, 12000}, 0, {1200, 6000, 12000}},
+        {{4200, 5100, 6000, 8800, 12000}, 0, {630, 6000, 12000}},
         {{4200, 5100, 6000, 8800, 12000}, 4000, {4000, 6000, 12000}},
-        {{300, 310, 320}, 0, {90, 310, 320}},
+        {{300, 310, 320}, 0, {40, 310, 320}},
         {{1000, 1000, 1000}, 1000, {1000, 1100, 1200}},
     };
     for (const Case& c : cases) {

@@ -35,6 +35,15 @@ std::string powerupList(uint32_t bits) {
 
 std::string levelRange(int first, int last) { return "levels " + std::to_string(first) + " to " + std::to_string(last); }
 
+// A first level is easy when it is won at least as often as its zone's band
+// lets a level be called about its aim (most of zone 0's levels are first
+// levels, so its median is theirs and cannot be the measure), or, in the
+// hardcore zone, as its median.
+double easyWinRate(const ZoneRating& zone) {
+    return size_t(zone.zone) < std::size(ZONE_TARGETS) ? ZONE_TARGETS[size_t(zone.zone)] - ZONE_TARGET_TOLERANCE
+                                                       : zone.medianWinRate;
+}
+
 }  // namespace
 
 bool weakPlayerLevel(int number) {
@@ -242,8 +251,8 @@ void judgeCampaign(const LevelFileView& file, Rating& rating) {
 
     // The file's rules, where the rating covers them: a level's fault when it
     // was rated, a zone's when the zone was rated whole.
-    Band teaching{"teaching", "each feature's first level brings nothing else new and is won at least as often as its zone's "
-                              "median, and the " +
+    Band teaching{"teaching", "each feature's first level brings nothing else new and is won at least as often as the low "
+                              "edge of its zone's band (the hardcore zone: its median), and the " +
                                   std::to_string(TEACHING_REPEATS) + " levels after it use the feature again; level " +
                                   std::to_string(COMBINATION_REMARK_LEVEL) +
                                   "'s two powerups are offered together there first; the strongest walls and the divisible "
@@ -269,10 +278,10 @@ void judgeCampaign(const LevelFileView& file, Rating& rating) {
         const auto it = rated.find(first[f]);
         if (!first[f] || it == rated.end() || !zoneOfLevel(*it->second).whole) continue;
         LevelRating* l = it->second;
-        if (l->winRate() < zoneOfLevel(*l).medianWinRate) {
-            fault(teaching, l,
-                  "the first level with " + list[f].name + " is won " + pct(l->winRate()) + ", below its zone's median of " +
-                      pct(zoneOfLevel(*l).medianWinRate));
+        const double easy = easyWinRate(zoneOfLevel(*l));
+        if (l->winRate() < easy - 1e-9) {
+            fault(teaching, l, "the first level with " + list[f].name + " is won " + pct(l->winRate()) + ", below its zone's " +
+                                   (size_t(l->zone) < std::size(ZONE_TARGETS) ? "band's low edge" : "median") + " of " + pct(easy));
         }
     }
 

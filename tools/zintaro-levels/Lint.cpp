@@ -1,5 +1,7 @@
 #include "Lint.h"
 
+#include "Campaign.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -38,6 +40,8 @@ public:
         lintFlags();
         lintFirstAppearances();
         lintTutorialLevels();
+        const auto campaign = campaignFindings(_file);
+        _findings.insert(_findings.end(), campaign.begin(), campaign.end());
         return _findings;
     }
 

@@ -17,8 +17,8 @@ struct Finding {
 
 // The model's load errors, then the rules every shipped level follows: the
 // form of a level, the end of the regular levels and the hardcore levels, the
-// first appearances the tutorial texts promise, and the shapes of the tutorial
-// levels.
+// first appearances the tutorial texts promise, the shapes of the tutorial
+// levels, and the campaign's rules of teaching and variety (Campaign.h).
 std::vector<Finding> lint(const LevelFileView& file);
 
 // "FILE: level 4 (index 3): message"

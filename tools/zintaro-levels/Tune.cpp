@@ -15,9 +15,9 @@ namespace {
 // Below this many moves the longest limit tried is not shortened.
 constexpr int MIN_LONGEST_LIMIT = 40;
 // ST_1 leaves this share of the lowest winning score as a margin for seeds not
-// tried: on fresh seeds a level's lowest win falls to a third of its lowest
-// on the tuning seeds (a win on the last move, with no final party).
-constexpr double FIRST_STAR_SHARE = 0.3;
+// tried: on fresh seeds a level's lowest win falls to a fifth of its lowest on
+// the tuning seeds (a win on the last move, with small groups and no final party).
+constexpr double FIRST_STAR_SHARE = 0.15;
 
 int roundDown(double v) {
     const double step = v >= 1000 ? 100 : 10;
