@@ -59,13 +59,13 @@ void DisplayObject::alignPivotToCentre() {
     transformed();
 }
 void DisplayObject::setScaleX(float v) {
-    if (v != _scaleX) _scaleX = v, transformed();
+    if (v != _scaleX) setDrawnState([&] { _scaleX = v, _matrixDirty = true; });
 }
 void DisplayObject::setScaleY(float v) {
-    if (v != _scaleY) _scaleY = v, transformed();
+    if (v != _scaleY) setDrawnState([&] { _scaleY = v, _matrixDirty = true; });
 }
 void DisplayObject::setScale(float v) {
-    if (v != _scaleX || v != _scaleY) _scaleX = _scaleY = v, transformed();
+    if (v != _scaleX || v != _scaleY) setDrawnState([&] { _scaleX = _scaleY = v, _matrixDirty = true; });
 }
 void DisplayObject::setRotation(float r) {
     const float pi = std::numbers::pi_v<float>;
@@ -75,10 +75,10 @@ void DisplayObject::setRotation(float r) {
 }
 void DisplayObject::setAlpha(float v) {
     v = v < 0 ? 0 : (v > 1 ? 1 : v);
-    if (v != _alpha) _alpha = v, changed();
+    if (v != _alpha) setDrawnState([&] { _alpha = v; });
 }
 void DisplayObject::setVisible(bool v) {
-    if (v != _visible) _visible = v, changed();
+    if (v != _visible) setDrawnState([&] { _visible = v; });
 }
 void DisplayObject::setBlendMode(render::BlendMode m) {
     if (m != _blendMode) _blendMode = m, changed();
@@ -111,7 +111,12 @@ DisplayObject* DisplayObject::base() {
     return o;
 }
 
-bool DisplayObject::isOnAnyStage() const { return base()->_isStage; }
+bool DisplayObject::isDrawn() const {
+    const DisplayObject* o = this;
+    for (; o->_parent; o = o->_parent)
+        if (!o->hasVisibleArea()) return false;
+    return o->_isStage;
+}
 
 Stage* DisplayObject::stage() const { return dynamic_cast<Stage*>(const_cast<DisplayObject*>(base())); }
 

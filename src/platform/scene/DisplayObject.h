@@ -124,9 +124,12 @@ public:
 protected:
     events::EventDispatcher* bubbleParent() const override;
     // Something of the object that shows has changed: the next frame is drawn.
-    // Off a stage nothing shows, and coming onto one is a change of its own.
+    // An object that is not drawn (off a stage, or it or a container above it
+    // hidden, transparent or scaled to nothing) shows nothing: an animation
+    // running in a hidden clip costs no frames. Coming onto a stage or being
+    // drawn again is a change of its own.
     void changed() const {
-        if (!render::Redraw::pending() && isOnAnyStage()) render::Redraw::changed();
+        if (!render::Redraw::pending() && isDrawn()) render::Redraw::changed();
     }
     // For the stage: it is the root of a tree that is drawn.
     void setIsStage() { _isStage = true; }
@@ -139,8 +142,18 @@ private:
     void updateMatrix() const;
     // The matrix is to be worked out again, and the picture has changed.
     void transformed();
-    // The root of this object's tree is a stage (no cast: a flag).
-    bool isOnAnyStage() const;
+    // The root of this object's tree is a stage (no cast: a flag), and the
+    // object and every container below the root have a visible area.
+    bool isDrawn() const;
+    // Sets something that decides whether the object is drawn (visibility,
+    // alpha, scale): a change when it was drawn before or is after.
+    template <class Set>
+    void setDrawnState(Set&& set) {
+        const bool was = !render::Redraw::pending() && isDrawn();
+        set();
+        if (was) render::Redraw::changed();
+        else changed();
+    }
 
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0;
     float _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;

@@ -1,8 +1,9 @@
 // The main loop draws a frame only when something that shows has changed:
 // the runtime on the offscreen GL window, the native stage and its scene, a
 // scripted run on the frame clock. A still screen draws nothing; a changed
-// property, a running tween and a lost context each bring frames; a
-// screenshot asked for on a still screen gets a fresh one.
+// property, a running tween and a lost context each bring frames, what
+// happens to a hidden or transparent object none; a screenshot asked for on a
+// still screen gets a fresh one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,16 +25,22 @@ namespace {
 
 struct GLRun : testsupport::ScriptedScene {
     std::shared_ptr<scene::Image> image;
+    // Both textures uploaded and kept with the set-up (a texture that goes is a change).
+    std::shared_ptr<texture::Texture> first, other;
 
     explicit GLRun(const std::string& script = "100000 quit\n") : ScriptedScene(script, false) {
         runtime->runFrame();  // the scene comes on the first turn
-        image = std::make_shared<scene::Image>(texture::ConcreteTexture::fromColor(40, 40, 0xFFCC3344));
+        first = texture::ConcreteTexture::fromColor(40, 40, 0xFFCC3344);
+        image = std::make_shared<scene::Image>(first);
         scene->root()->addChild(image);
+        other = texture::ConcreteTexture::fromColor(40, 40, 0xFF3344CC);
         frames(3);  // what was set up is drawn; from here on the screen is still
     }
     ~GLRun() {
         tween::Juggler::main().purge();
         image.reset();
+        first.reset();
+        other.reset();
     }
     // Runs frames; the number of them that were drawn.
     int64_t frames(int n) {
@@ -62,6 +69,18 @@ TEST(Redraw, AStillScreenDrawsNothingAndEachChangeBringsItsFrames) {
          },
          10},
         {"a delayed call that only waits", [](GLRun&) { tween::Juggler::main().delayedCall(0.1, [] {}); }, 0},
+        {"the image hidden", [](GLRun& r) { r.image->setVisible(false); }, 1},
+        {"the hidden image moved, faded and given another texture",
+         [](GLRun& r) {
+             r.image->setX(r.image->x() + 10);
+             r.image->setAlpha(0.5);
+             r.image->setTexture(r.other);
+         },
+         0},
+        {"the image shown again", [](GLRun& r) { r.image->setVisible(true); }, 1},
+        {"the image faded out", [](GLRun& r) { r.image->setAlpha(0); }, 1},
+        {"the transparent image moved", [](GLRun& r) { r.image->setX(r.image->x() + 10); }, 0},
+        {"the image faded in", [](GLRun& r) { r.image->setAlpha(1); }, 1},
         {"a lost context", [](GLRun& r) { r.scene->renderer()->simulateContextLoss(r.scene->stage()); }, 1},
         {"a texture uploaded again",
          [](GLRun& r) { r.image->texture()->root()->clear(0xFF00FF00); }, 1},
