@@ -23,12 +23,17 @@ namespace {
 
 constexpr int LEVELS = 20;
 
-// Frames of the loop for that long, every fourth one drawn.
-void playFor(testsupport::ScreenRig& rig, double seconds, int& frame) {
+// Frames of the loop for that long, every fourth one drawn and swapped, as
+// the main loop does (the software driver keeps every frame it was given
+// until a swap hands it over).
+void playFor(testsupport::ScreenRig& rig, platform::runtime::GLWindow& window, double seconds, int& frame) {
     const double step = double(testsupport::BootRig::FRAME_MS) / 1000.0;
     for (double t = 0; t < seconds; t += step) {
         rig.play(step);
-        if (++frame % 4 == 0) rig.render();
+        if (++frame % 4 == 0) {
+            rig.render();
+            window.swap();
+        }
     }
 }
 
@@ -44,23 +49,23 @@ void BM_PlayAndLeaveLevels(benchmark::State& state) {
     for (auto _ : state) {
         testsupport::ScreenRig rig({}, width, height, ZINTARO_PACKAGE_DIR, true);
         int frame = 0;
-        playFor(rig, 9, frame);  // the boot screen has gone
+        playFor(rig, *window, 9, frame);  // the boot screen has gone
         double first = 0, last = 0, lowest = 0, highest = 0;
         for (int level = 0; level < LEVELS; ++level) {
             rig.enter(level);
-            playFor(rig, 4, frame);
+            playFor(rig, *window, 4, frame);
             rig.touch(platform::scene::TouchPhase::Began, float(width) / 2, float(height) / 2);  // the goal banner
             rig.touch(platform::scene::TouchPhase::Ended, float(width) / 2, float(height) / 2);
             for (int tap = 0; tap < 12 && rig.inLevel(); ++tap) {
                 for (int wait = 0; wait < 600 && rig.inLevel(); ++wait) {
                     if (rig.tapCell(tap % 7, 2 + (tap * 3) % 5) == platform::runtime::BoardCells::Answer::Ready) break;
-                    playFor(rig, 0.1, frame);
+                    playFor(rig, *window, 0.1, frame);
                 }
-                playFor(rig, 0.5, frame);
+                playFor(rig, *window, 0.5, frame);
             }
-            playFor(rig, 3, frame);
+            playFor(rig, *window, 3, frame);
             rig.leave();
-            playFor(rig, 2, frame);  // the level's panels close and its objects are freed
+            playFor(rig, *window, 2, frame);  // the level's panels close and its objects are freed
             last = platform::runtime::Heap::residentMegabytes();
             if (level == 0) first = lowest = highest = last;
             lowest = std::min(lowest, last);
