@@ -73,8 +73,7 @@ void GpuScene::stop() {
 void GpuScene::dispose() {
     if (_disposed) return;
     _disposed = true;
-    if (_started) render::Redraw::changed();
-    _started = false;
+    stop();
     *_alive = false;
     _alive.reset();
     if (_nativeStage.scene() == this) _nativeStage.setScene(nullptr);

@@ -128,7 +128,6 @@ void ParticleSystem::killAt(size_t index) {
 }
 
 void ParticleSystem::emitOne() {
-    changed();
     Particle* p = _pool->acquire();
     if (!p) return;
     const ParticleConfig& c = *_config;
@@ -252,6 +251,7 @@ void ParticleSystem::advanceTime(double seconds) {
             const double steps = std::ceil(_frameTime / step);
             const double room = std::max(0, _limit - int(_particles.size()));
             const int count = int(std::min(room, steps * budget));
+            if (count > 0) changed();
             for (int n = 0; n < count; ++n) emitOne();
             _frameTime -= steps * step;
         }

@@ -1,10 +1,8 @@
 #include "zintaro/game/panels/GetCoinsPopup.h"
 
 #include "core/ads/IAdMediator.h"
-#include "core/analytic/IAnalyticManager.h"
 #include "core/app/IApplicationContext.h"
 #include "core/eventbus/IQovEventBus.h"
-#include "core/sounds/ISoundManager.h"
 #include "core/ui/components/textfield/QovTextField.h"
 #include "platform/log/Log.h"
 #include "zintaro/analytics/AnalyticsTags.h"
@@ -42,9 +40,7 @@ int balance() {
 
 GetCoinsPopup::GetCoinsPopup(core::app::IApplicationContext& context) : BasePopup(context) {
     _adMediator = DataAccessor::instance().adMediator();
-    _analyticsManager = context.getRealization<core::analytic::IAnalyticManager>();
     PageViews::send(context, AnalyticsTags::PAGE_GET_COINS_POPUP);
-    _soundManager = context.getRealization<core::sounds::ISoundManager>();
 }
 
 GetCoinsPopup::~GetCoinsPopup() {

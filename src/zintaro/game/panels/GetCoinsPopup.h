@@ -12,12 +12,6 @@
 namespace core::ads {
 class IAdMediator;
 }
-namespace core::analytic {
-class IAnalyticManager;
-}
-namespace core::sounds {
-class ISoundManager;
-}
 namespace core::ui::components::textfield {
 class QovTextField;
 }
@@ -113,8 +107,6 @@ private:
     void listenToServices(bool on);
 
     core::ads::IAdMediator* _adMediator = nullptr;
-    core::analytic::IAnalyticManager* _analyticsManager = nullptr;
-    core::sounds::ISoundManager* _soundManager = nullptr;
     core::ui::guiSystem::ControlDictionary _controls;
     std::shared_ptr<core::ui::components::textfield::QovTextField> _headerText;
     std::shared_ptr<core::ui::guiSystem::Control> _closeButton;

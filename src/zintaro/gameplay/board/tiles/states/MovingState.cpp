@@ -105,7 +105,15 @@ void MovingState::renderView(base::IViewObject* view, double) {
         _tile->setX(_currentX);
         _tile->setY(_currentY);
     }
-    if (!_isMovingVertically && !_isMovingHorizontally) _isActive = false;
+    if (!_isMovingVertically && !_isMovingHorizontally) {
+        _isActive = false;
+        // The rules may end a fall a little short of its cell (within their rest
+        // distance) and keep that position; the view put at rest stands exactly at its cell.
+        if (view) {
+            view->setX(_xTargetPosition);
+            view->setY(_yTargetPosition);
+        }
+    }
 }
 
 void MovingState::reset() {

@@ -201,15 +201,7 @@ void TileView::updateBody() {
 void TileView::renderView(double factor) {
     model::tiles::Tile* t = tile();
     if (!t || t->destroyed() || isDisposed()) return;
-    auto* motion = t->movingState();
-    const bool moving = motion && motion->isActive();
     t->renderState(this, factor);
-    // The rules let a fall end a little short of its cell (within their rest
-    // distance); the tile they have put at rest stands exactly at its cell.
-    if (moving && !motion->isActive()) {
-        setX(float(motion->xTargetPosition()));
-        setY(float(motion->yTargetPosition()));
-    }
     centreIceOverlay();
     if (_powerupView) _powerupView->renderView(factor);
     if (_highlightImage) _highlightImage->renderView(factor);
