@@ -50,6 +50,11 @@ struct FrameCheck {
 }  // namespace
 
 TEST(StillFrames, AFrameTheLoopSkipsLooksLikeTheLastOneItDrew) {
+    // Fingerprints from the context's start, so the boot's uploads are in them.
+    struct Fingerprints {
+        Fingerprints() { platform::render::HeadlessContext::setFingerprinting(true); }
+        ~Fingerprints() { platform::render::HeadlessContext::setFingerprinting(false); }
+    } fingerprints;
     testsupport::ShellRig rig;
     ASSERT_TRUE(rig.booted());
     FrameCheck check{rig};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -76,19 +77,28 @@ std::vector<ZoneVariety> zoneVariety(const LevelFileView& file) {
     return out;
 }
 
-GoalRun longestGoalRun(const LevelFileView& file) {
-    GoalRun best;
+namespace {
+// Calls `at(kind, start, n)` for every goal kind of every level n, in level
+// order, with the first level of the run of levels up to n that share it.
+void forEachGoalRun(const LevelFileView& file, const std::function<void(const std::string&, int, int)>& at) {
     std::map<std::string, int> runStart;  // kind -> first level of its current run
     for (int n = 1; n <= file.count(); ++n) {
-        const auto kinds = goalKinds(file.level(n));
         std::map<std::string, int> next;
-        for (const auto& k : kinds) {
+        for (const auto& k : goalKinds(file.level(n))) {
             const int start = runStart.count(k) ? runStart[k] : n;
             next[k] = start;
-            if (n - start > best.last - best.first || best.kind.empty()) best = {k, start, n};
+            at(k, start, n);
         }
         runStart = next;
     }
+}
+}  // namespace
+
+GoalRun longestGoalRun(const LevelFileView& file) {
+    GoalRun best;
+    forEachGoalRun(file, [&](const std::string& k, int start, int n) {
+        if (n - start > best.last - best.first || best.kind.empty()) best = {k, start, n};
+    });
     return best;
 }
 
@@ -147,19 +157,13 @@ std::vector<Finding> campaignFindings(const LevelFileView& file) {
     }
 
     // Variety: goal kinds, layouts, silhouettes and meters.
-    std::map<std::string, int> runStart;
-    for (int n = 1; n <= count; ++n) {
-        std::map<std::string, int> next;
-        for (const auto& k : goalKinds(file.level(n))) {
-            next[k] = runStart.count(k) ? runStart[k] : n;
-            if (n - next[k] + 1 == MAX_GOAL_RUN + 1) {
-                add(n, "campaign.goal-run",
-                    "the goal asks for " + k + " on " + levelRange(next[k], n) + ": at most " + std::to_string(MAX_GOAL_RUN) +
-                        " levels in a row share a goal kind");
-            }
+    forEachGoalRun(file, [&](const std::string& k, int start, int n) {
+        if (n - start + 1 == MAX_GOAL_RUN + 1) {
+            add(n, "campaign.goal-run",
+                "the goal asks for " + k + " on " + levelRange(start, n) + ": at most " + std::to_string(MAX_GOAL_RUN) +
+                    " levels in a row share a goal kind");
         }
-        runStart = next;
-    }
+    });
     std::map<std::vector<std::string>, int> layouts;
     for (int n = 1; n <= count; ++n) {
         const auto& layout = file.level(n).layoutArray();

@@ -24,6 +24,14 @@ void HeadlessContext::mix(const void* data, size_t bytes, uint64_t& into) const 
     for (size_t i = 0; i < bytes; ++i) into = (into ^ p[i]) * FNV_PRIME;
 }
 
+void HeadlessContext::remember(GpuId buffer, const void* data, size_t bytes) {
+    check();
+    if (!_fingerprinting) return;
+    uint64_t& h = _contents[buffer];
+    h = FNV_OFFSET;
+    mix(data, bytes, h);
+}
+
 uint64_t HeadlessContext::contentOf(GpuId id) const {
     auto it = _contents.find(id);
     return it == _contents.end() ? 0 : it->second;
@@ -37,6 +45,7 @@ void HeadlessContext::configureBackBuffer(int width, int height) {
 void HeadlessContext::clear(float r, float g, float b, float a) {
     check();
     _state = State{};
+    if (!_fingerprinting) return;
     _digest = FNV_OFFSET;
     const float colour[4] = {r, g, b, a};
     mix(colour, sizeof colour, _digest);
@@ -47,7 +56,7 @@ void HeadlessContext::clear(float r, float g, float b, float a) {
 GpuId HeadlessContext::createTexture(int, int, bool) {
     GpuId id = newId();
     _textures.insert(id);
-    _contents[id] = FNV_OFFSET;
+    if (_fingerprinting) _contents[id] = FNV_OFFSET;
     return id;
 }
 
@@ -65,24 +74,13 @@ void HeadlessContext::disposeTexture(GpuId texture) {
 }
 
 void HeadlessContext::uploadVertexBuffer(GpuId buffer, const float* data, size_t floatCount) {
-    check();
-    uint64_t& h = _contents[buffer];
-    h = FNV_OFFSET;
-    mix(data, floatCount * sizeof(float), h);
+    remember(buffer, data, floatCount * sizeof(float));
 }
 
-void HeadlessContext::uploadVertexData(GpuId buffer, const void* data, size_t bytes) {
-    check();
-    uint64_t& h = _contents[buffer];
-    h = FNV_OFFSET;
-    mix(data, bytes, h);
-}
+void HeadlessContext::uploadVertexData(GpuId buffer, const void* data, size_t bytes) { remember(buffer, data, bytes); }
 
 void HeadlessContext::uploadIndexBuffer(GpuId buffer, const uint16_t* data, size_t count) {
-    check();
-    uint64_t& h = _contents[buffer];
-    h = FNV_OFFSET;
-    mix(data, count * sizeof(uint16_t), h);
+    remember(buffer, data, count * sizeof(uint16_t));
 }
 
 void HeadlessContext::setProgram(GpuId program) {
@@ -119,6 +117,7 @@ void HeadlessContext::drawTriangles(GpuId indexBuffer, int firstIndex, int trian
     check();
     ++_stats.drawCalls;
     if (triangles > 0) _stats.triangles += triangles;
+    if (!_fingerprinting) return;
     uint64_t& d = _digest;
     const int call[3] = {int(_state.program), firstIndex, triangles};
     mix(call, sizeof call, d);

@@ -13,9 +13,12 @@ namespace platform::render {
 // of the frame (since the last clear) with the state it draws with (program,
 // constants, attributes and the contents of their buffers, textures with the
 // count of uploads each has had and their sampling, blend factors, scissor),
-// so that two frames with the same fingerprint are the same picture.
+// so that two frames with the same fingerprint are the same picture. The
+// fingerprint costs a pass over every upload and draw call, so it is kept only
+// when asked for, before the context is made (a test comparing frames).
 class HeadlessContext final : public IGpuContext {
 public:
+    static void setFingerprinting(bool on) { _fingerprinting = on; }
     bool isHeadless() const override { return true; }
     bool isLost() const override { return _lost; }
     uint64_t generation() const override { return _generation; }
@@ -78,6 +81,7 @@ private:
     void check() const;
     GpuId newId();
     void mix(const void* data, size_t bytes, uint64_t& into) const;
+    void remember(GpuId buffer, const void* data, size_t bytes);
     uint64_t contentOf(GpuId id) const;
 
     bool _lost = false;
@@ -89,6 +93,7 @@ private:
     std::map<GpuId, uint64_t> _contents;
     State _state;
     uint64_t _digest = 0;
+    static inline bool _fingerprinting = false;
 };
 
 }  // namespace platform::render

@@ -148,16 +148,9 @@ std::pair<int, std::string> AbstractPlatformNetworkCall::failureOf(const platfor
 }
 
 CallResultPtr AbstractPlatformNetworkCall::processData(const std::optional<std::string>& answer) {
-    CallResultPtr record;
-    if (_answerCut) {
-        // Only the start of the answer was kept: its envelope cannot be read.
-        record = id() == NetworkCallTypes::BATCH_CALL ? CallResultPtr(std::make_shared<entities::BatchCallResult>(Value()))
-                                                      : std::make_shared<entities::PlatformCallResult>();
-        record->ErrorCode = ServiceErrorCodes::BAD_CONNECTION;
-        record->ErrorMessage = "the answer is larger than " + std::to_string(MAX_ANSWER_BYTES) + " bytes";
-    } else {
-        record = parseAnswer(answer.value_or(""));
-    }
+    // Only the start of a cut answer was kept: its envelope cannot be read.
+    CallResultPtr record = parseAnswer(_answerCut ? std::string() : answer.value_or(""));
+    if (_answerCut) record->ErrorMessage = "the answer is larger than " + std::to_string(MAX_ANSWER_BYTES) + " bytes";
     // A refused status never ends as success; without a readable envelope it is the status's failure.
     if (_status != 0 && _status != 200 &&
         (record->ErrorCode == ServiceErrorCodes::SUCCESS || record->ErrorCode == ServiceErrorCodes::BAD_CONNECTION)) {

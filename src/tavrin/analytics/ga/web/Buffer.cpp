@@ -41,11 +41,6 @@ const std::map<std::string, Cookies>& Buffer::jar() const { return _volatile ? _
 
 Cookies& Buffer::cookies(const std::string& domain) { return jar()[key(domain, _config->cookiePath)]; }
 
-bool Buffer::hasCookies(const std::string& domain) const {
-    auto it = jar().find(key(domain, _config->cookiePath));
-    return it != jar().end() && !it->second.visitorId.empty();
-}
-
 bool Buffer::beginHit(const std::string& domain, int64_t now, const std::function<std::string()>& freshVisitorId) {
     Cookies& c = cookies(domain);
     if (c.visitorId.empty() || now - c.lastHit > _config->cookieTimeout) {

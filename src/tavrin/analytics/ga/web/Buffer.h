@@ -40,7 +40,6 @@ public:
 
     // The cookies of the domain under the configured path (made empty when missing).
     Cookies& cookies(const std::string& domain);
-    bool hasCookies(const std::string& domain) const;
     // The next hit begins a new session.
     void resetSession() { _resetSession = true; }
 
